@@ -1,0 +1,32 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+BUILD ?= build
+JOBS  ?= $(shell nproc)
+DB    ?= $(HOME)/.local/share/VEY/MirvenTeknik/teknik-servis.fdb
+
+.PHONY: setup configure build run test bench clean
+
+setup:
+	@bash scripts/setup.sh
+
+configure: setup
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# First use creates the embedded database with its seed and demo data and stores
+# the connection settings for it; an existing database or stored settings are kept.
+run: build
+	@mkdir -p "$(dir $(DB))"
+	@test -f "$(DB)" || $(BUILD)/teknik-servis-db create --demo "$(DB)"
+	@$(BUILD)/teknik-servis-db configure --keep "$(DB)"
+	@bash scripts/start.sh $(BUILD)/teknik-servis
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@$(BUILD)/bench/bench_data
+
+clean:
+	@rm -rf $(BUILD)

@@ -1,0 +1,965 @@
+#include "DataSet.h"
+
+#include "TurkishText.h"
+#include "controls/sql/SqlConnection.h"
+#include "controls/sql/SqlError.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isIntegral(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNumeric(const QVariant &v)
+{
+    return isIntegral(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
+           || v.metaType() == QMetaType::fromType<Currency>();
+}
+
+double numberOf(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().toDouble();
+    return v.toDouble();
+}
+
+QDate parseDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    for (const char *format : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
+        const QDate date = QDate::fromString(trimmed, QLatin1String(format));
+        if (date.isValid())
+            return date;
+    }
+    return {};
+}
+
+[[noreturn]] void refuse(const QString &message)
+{
+    throw SqlError(message);
+}
+
+// Turns what an editor hands over into the column's own kind of value, so that
+// filters, look-ups and statements see one representation per column.
+QVariant convertForColumn(const QVariant &value, const SqlColumn &column)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const bool isText = value.typeId() == QMetaType::QString;
+    const QString text = isText ? value.toString().trimmed() : QString();
+    if (isText && text.isEmpty() && column.type != SqlType::Text && column.type != SqlType::LongText)
+        return {};
+    auto bad = [&]() -> QVariant {
+        refuse(QStringLiteral("\"%1\" değeri %2 alanına uygun değil.").arg(value.toString(), column.name));
+    };
+    switch (column.type) {
+    case SqlType::Integer: {
+        if (isText) {
+            bool ok = false;
+            const int n = text.toInt(&ok);
+            return ok ? QVariant(n) : bad();
+        }
+        if (!isNumeric(value))
+            return bad();
+        return QVariant(static_cast<int>(std::llround(numberOf(value))));
+    }
+    case SqlType::BigInt: {
+        if (isText) {
+            bool ok = false;
+            const qlonglong n = text.toLongLong(&ok);
+            return ok ? QVariant(n) : bad();
+        }
+        if (!isNumeric(value))
+            return bad();
+        return isIntegral(value) ? QVariant(value.toLongLong()) : QVariant(qlonglong(std::llround(numberOf(value))));
+    }
+    case SqlType::Decimal: {
+        if (value.metaType() == QMetaType::fromType<Currency>())
+            return value;
+        if (isText) {
+            QString sql = text;
+            sql.remove(QLatin1Char(' '));
+            if (sql.contains(QLatin1Char(','))) // Turkish form "1.234,5"
+                sql = sql.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+            const std::optional<Currency> parsed = Currency::parse(sql);
+            return parsed ? QVariant::fromValue(*parsed) : bad();
+        }
+        if (isIntegral(value))
+            return QVariant::fromValue(Currency::fromUnits(value.toLongLong() * Currency::UnitsPerOne));
+        if (!isNumeric(value))
+            return bad();
+        return QVariant::fromValue(Currency::fromDouble(numberOf(value)));
+    }
+    case SqlType::Float: {
+        if (isText) {
+            bool ok = false;
+            double n = text.toDouble(&ok);
+            if (!ok)
+                n = QLocale(QLocale::Turkish).toDouble(text, &ok);
+            return ok ? QVariant(n) : bad();
+        }
+        return isNumeric(value) ? QVariant(numberOf(value)) : bad();
+    }
+    case SqlType::Text:
+    case SqlType::LongText:
+        return value.toString();
+    case SqlType::Binary:
+        return value.toByteArray();
+    case SqlType::Date: {
+        if (value.typeId() == QMetaType::QDate)
+            return value;
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().date();
+        const QDate date = parseDate(value.toString());
+        return date.isValid() ? QVariant(date) : bad();
+    }
+    case SqlType::Timestamp: {
+        if (value.typeId() == QMetaType::QDateTime)
+            return value;
+        if (value.typeId() == QMetaType::QDate)
+            return QDateTime(value.toDate(), QTime(0, 0));
+        const QDate date = parseDate(value.toString());
+        return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : bad();
+    }
+    case SqlType::Time:
+        return value.typeId() == QMetaType::QTime ? value : QVariant(QTime::fromString(text));
+    case SqlType::Boolean:
+        return value.toBool();
+    case SqlType::Unknown:
+        break;
+    }
+    return value;
+}
+
+} // namespace
+
+// --- Field -------------------------------------------------------------------
+
+QString Field::name() const
+{
+    return m_dataSet->column(m_index).name;
+}
+
+SqlType Field::type() const
+{
+    return m_dataSet->column(m_index).type;
+}
+
+bool Field::isReadOnly() const
+{
+    return m_dataSet->isReadOnlyField(m_index);
+}
+
+bool Field::isNull() const
+{
+    const QVariant v = value();
+    return !v.isValid() || v.isNull();
+}
+
+QVariant Field::value() const
+{
+    return m_dataSet->value(m_index);
+}
+
+void Field::setValue(const QVariant &value)
+{
+    m_dataSet->setValue(m_index, value);
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    return v.isValid() ? numberOf(v) : 0.0;
+}
+
+Currency Field::asCurrency() const
+{
+    const QVariant v = value();
+    if (!v.isValid())
+        return {};
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>();
+    if (isIntegral(v))
+        return Currency::fromUnits(v.toLongLong() * Currency::UnitsPerOne);
+    return Currency::fromDouble(v.toDouble());
+}
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (!v.isValid())
+        return {};
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().toSqlString();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    return v.toString();
+}
+
+// --- DataSet -----------------------------------------------------------------
+
+DataSet::DataSet(QObject *parent) : QObject(parent) {}
+
+DataSet::~DataSet() = default;
+
+void DataSet::setConnection(SqlConnection *connection)
+{
+    close();
+    m_connection = connection;
+}
+
+void DataSet::setSql(const QString &sql)
+{
+    close();
+    m_sql = sql;
+    m_paramNames.clear();
+    SqlStatement::parseParameters(sql, &m_paramNames);
+    m_paramValues = QVariantList(m_paramNames.size());
+}
+
+void DataSet::setSql(const QStringList &lines)
+{
+    setSql(lines.join(QStringLiteral("\r\n")));
+}
+
+void DataSet::setParam(const QString &name, const QVariant &value)
+{
+    bool found = false;
+    for (int i = 0; i < m_paramNames.size(); ++i) {
+        if (m_paramNames.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            m_paramValues[i] = value;
+            found = true;
+        }
+    }
+    if (!found)
+        refuse(QStringLiteral("Parametre bulunamadı: %1").arg(name));
+}
+
+void DataSet::setParam(int index, const QVariant &value)
+{
+    if (index < 0 || index >= m_paramValues.size())
+        refuse(QStringLiteral("Parametre bulunamadı: %1").arg(index + 1));
+    m_paramValues[index] = value;
+}
+
+QVariant DataSet::param(const QString &name) const
+{
+    for (int i = 0; i < m_paramNames.size(); ++i) {
+        if (m_paramNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return m_paramValues.at(i);
+    }
+    return {};
+}
+
+QString DataSet::updatingTable() const
+{
+    if (!m_updatingTable.isEmpty())
+        return m_updatingTable;
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = from.match(m_sql);
+    return match.hasMatch() ? match.captured(1).toUpper() : QString();
+}
+
+QString DataSet::effectiveSql() const
+{
+    if (m_master && m_detailMode == DetailMode::Server)
+        return QStringLiteral("SELECT * FROM (\r\n%1\r\n) WHERE %2 = ?").arg(m_sql, m_detailField);
+    return m_sql;
+}
+
+void DataSet::checkActive() const
+{
+    if (!isActive())
+        refuse(QStringLiteral("Veri kümesi kapalı."));
+}
+
+int DataSet::baseRowCount() const
+{
+    return m_columns.empty() ? 0 : static_cast<int>(m_cells.size() / m_columns.size());
+}
+
+int DataSet::recordCount() const
+{
+    return m_allVisible ? baseRowCount() : static_cast<int>(m_visible.size());
+}
+
+int DataSet::currentBaseRow() const
+{
+    if (m_current < 0)
+        return -1;
+    return m_allVisible ? m_current : m_visible[std::size_t(m_current)];
+}
+
+void DataSet::setState(DataSetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+}
+
+QVariant DataSet::masterKey() const
+{
+    if (!m_master || !m_master->isActive())
+        return {};
+    return m_master->value(m_masterField);
+}
+
+void DataSet::readRows()
+{
+    if (!m_connection || !m_connection->isConnected())
+        refuse(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    SqlTransaction transaction(*m_connection, SqlTransaction::Mode::ReadOnly);
+    SqlStatement statement(transaction);
+    statement.prepare(effectiveSql());
+
+    const bool serverDetail = m_master && m_detailMode == DetailMode::Server;
+    const QVariant key = serverDetail ? masterKey() : QVariant();
+    for (int i = 0; i < m_paramValues.size(); ++i)
+        statement.bind(i, m_paramValues.at(i));
+
+    // Columns: a name used twice gets a number ("AD", "AD_1"), as joined queries need.
+    const int count = statement.columnCount();
+    std::vector<SqlColumn> columns(static_cast<std::size_t>(count));
+    QHash<QString, int> index;
+    for (int i = 0; i < count; ++i) {
+        columns[std::size_t(i)] = statement.column(i);
+        QString name = columns[std::size_t(i)].name;
+        for (int n = 1; index.contains(name.toUpper()); ++n)
+            name = columns[std::size_t(i)].name + QLatin1Char('_') + QString::number(n);
+        columns[std::size_t(i)].name = name;
+        index.insert(name.toUpper(), i);
+    }
+    const QString table = updatingTable();
+    const QStringList computed = table.isEmpty() ? QStringList() : m_connection->computedColumns(table);
+    std::vector<bool> readOnly(std::size_t(count), false);
+    for (int i = 0; i < count; ++i) {
+        const SqlColumn &column = columns[std::size_t(i)];
+        const bool foreign = !column.relation.isEmpty() && column.relation.compare(table, Qt::CaseInsensitive) != 0;
+        readOnly[std::size_t(i)] = foreign || computed.contains(column.field, Qt::CaseInsensitive);
+    }
+
+    std::vector<Cell> cells;
+    if (!serverDetail || key.isValid()) {
+        if (serverDetail)
+            statement.bind(statement.parameterCount() - 1, key);
+        statement.execute();
+        while (statement.next()) {
+            for (int i = 0; i < count; ++i)
+                cells.push_back(statement.value(i));
+        }
+    }
+    transaction.commit();
+
+    m_columns = std::move(columns);
+    m_columnIndex = std::move(index);
+    m_readOnly = std::move(readOnly);
+    m_cells = std::move(cells);
+    m_loadedMasterKey = key;
+}
+
+bool DataSet::passesMaster(int baseRow) const
+{
+    if (!m_master || m_detailMode != DetailMode::Local)
+        return true;
+    const QVariant key = masterKey();
+    const int column = fieldIndex(m_detailField);
+    if (!key.isValid() || column < 0)
+        return false;
+    return sameValue(rowCells(baseRow)[column], key, false, false);
+}
+
+void DataSet::rebuildVisible()
+{
+    const bool localDetail = m_master && m_detailMode == DetailMode::Local;
+    const bool filtering = m_filtered && !m_filter.isEmpty();
+    m_visible.clear();
+    m_allVisible = !localDetail && !filtering;
+    if (m_allVisible)
+        return;
+    const int rows = baseRowCount();
+    const QVariant key = localDetail ? masterKey() : QVariant();
+    const int detailColumn = localDetail ? fieldIndex(m_detailField) : -1;
+    if (localDetail && (!key.isValid() || detailColumn < 0))
+        return;
+    for (int row = 0; row < rows; ++row) {
+        const Cell *cells = rowCells(row);
+        if (localDetail && !sameValue(cells[detailColumn], key, false, false))
+            continue;
+        if (filtering && !m_filter.matches(cells))
+            continue;
+        m_visible.push_back(row);
+    }
+}
+
+void DataSet::applyFilterText()
+{
+    try {
+        m_filter = m_filtered ? FilterExpression::parse(
+                                    m_filterText, [this](const QString &name) { return fieldIndex(name); },
+                                    m_filterOptions)
+                              : FilterExpression();
+    } catch (const FilterError &) {
+        m_filter = FilterExpression();
+        rebuildVisible();
+        setCurrent(recordCount() > 0 ? 0 : -1, true);
+        Q_EMIT rowsReset();
+        throw;
+    }
+    rebuildVisible();
+    setCurrent(recordCount() > 0 ? 0 : -1, true);
+    Q_EMIT rowsReset();
+}
+
+void DataSet::setCurrent(int index, bool force)
+{
+    const int count = recordCount();
+    if (count == 0) {
+        index = -1;
+    } else {
+        index = std::clamp(index, 0, count - 1);
+    }
+    if (index == m_current && !force)
+        return;
+    m_current = index;
+    Q_EMIT afterScroll();
+}
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    readRows();
+    m_buffer.clear();
+    m_modified.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    QString filterError;
+    try {
+        m_filter = m_filtered ? FilterExpression::parse(
+                                    m_filterText, [this](const QString &name) { return fieldIndex(name); },
+                                    m_filterOptions)
+                              : FilterExpression();
+    } catch (const FilterError &error) {
+        m_filter = FilterExpression();
+        filterError = error.message();
+    }
+    rebuildVisible();
+    m_state = DataSetState::Browse;
+    m_current = recordCount() > 0 ? 0 : -1;
+    m_bof = true;
+    m_eof = recordCount() == 0;
+    Q_EMIT stateChanged(m_state);
+    Q_EMIT rowsReset();
+    Q_EMIT afterOpen();
+    Q_EMIT afterScroll();
+    if (!filterError.isEmpty())
+        throw FilterError(filterError);
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    Q_EMIT beforeClose();
+    m_buffer.clear();
+    m_modified.clear();
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_visible.clear();
+    m_allVisible = true;
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_loadedMasterKey = QVariant();
+    setState(DataSetState::Inactive);
+    Q_EMIT rowsReset();
+    Q_EMIT afterClose();
+}
+
+void DataSet::refresh()
+{
+    checkActive();
+    if (isEditing())
+        cancel();
+    const int keyColumn = fieldIndex(m_keyField);
+    const QVariant key = keyColumn >= 0 ? value(keyColumn) : QVariant();
+    const int oldIndex = m_current;
+    readRows();
+    try {
+        m_filter = m_filtered ? FilterExpression::parse(
+                                    m_filterText, [this](const QString &name) { return fieldIndex(name); },
+                                    m_filterOptions)
+                              : FilterExpression();
+    } catch (const FilterError &) {
+        m_filter = FilterExpression();
+    }
+    rebuildVisible();
+    int index = key.isValid() ? find(m_columns[std::size_t(keyColumn)].name, key) : -1;
+    if (index < 0)
+        index = oldIndex;
+    Q_EMIT rowsReset();
+    setCurrent(index < 0 ? 0 : index, true);
+    m_bof = m_current <= 0;
+    m_eof = m_current < 0 || m_current == recordCount() - 1;
+}
+
+// Leaving a row that is being edited keeps what was typed, as the user expects.
+static void postIfEditing(DataSet *dataSet)
+{
+    if (!dataSet->isEditing())
+        return;
+    if (dataSet->isModified())
+        dataSet->post();
+    else
+        dataSet->cancel();
+}
+
+void DataSet::first()
+{
+    checkActive();
+    postIfEditing(this);
+    setCurrent(0);
+    m_bof = true;
+    m_eof = recordCount() == 0;
+}
+
+void DataSet::prior()
+{
+    checkActive();
+    postIfEditing(this);
+    if (m_current <= 0) {
+        m_bof = true;
+        return;
+    }
+    setCurrent(m_current - 1);
+    m_bof = false;
+    m_eof = false;
+}
+
+void DataSet::next()
+{
+    checkActive();
+    postIfEditing(this);
+    if (m_current < 0 || m_current >= recordCount() - 1) {
+        m_eof = true;
+        return;
+    }
+    setCurrent(m_current + 1);
+    m_bof = false;
+    m_eof = false;
+}
+
+void DataSet::last()
+{
+    checkActive();
+    postIfEditing(this);
+    setCurrent(recordCount() - 1);
+    m_eof = true;
+    m_bof = recordCount() == 0;
+}
+
+void DataSet::moveTo(int index)
+{
+    checkActive();
+    if (index == m_current)
+        return;
+    postIfEditing(this);
+    setCurrent(index);
+    m_bof = m_current <= 0;
+    m_eof = m_current < 0 || m_current == recordCount() - 1;
+}
+
+bool DataSet::sameValue(const QVariant &a, const QVariant &b, bool caseInsensitive, bool partial)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull && bNull;
+    if (isIntegral(a) && isIntegral(b))
+        return a.toLongLong() == b.toLongLong();
+    if (isNumeric(a) && isNumeric(b))
+        return numberOf(a) == numberOf(b);
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+        const QString text = a.typeId() == QMetaType::QDate ? a.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                                                            : a.toString();
+        const QString wanted = b.toString();
+        if (partial)
+            return LikePattern::startingWith(wanted, caseInsensitive).matches(text);
+        return TurkishText::equals(text, wanted, caseInsensitive);
+    }
+    return a == b;
+}
+
+int DataSet::find(const QString &column, const QVariant &value, LocateOptions options) const
+{
+    const int index = fieldIndex(column);
+    if (index < 0)
+        refuse(QStringLiteral("Alan bulunamadı: %1").arg(column));
+    const int count = recordCount();
+    for (int row = 0; row < count; ++row) {
+        const int base = m_allVisible ? row : m_visible[std::size_t(row)];
+        if (sameValue(rowCells(base)[index], value, options.caseInsensitive, options.partialKey))
+            return row;
+    }
+    return -1;
+}
+
+bool DataSet::locate(const QString &column, const QVariant &value, LocateOptions options)
+{
+    checkActive();
+    const int row = find(column, value, options);
+    if (row < 0)
+        return false;
+    moveTo(row);
+    return true;
+}
+
+int DataSet::fieldIndex(const QString &name) const
+{
+    return m_columnIndex.value(name.toUpper(), -1);
+}
+
+Field DataSet::fieldByName(const QString &name)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        refuse(QStringLiteral("Alan bulunamadı: %1").arg(name));
+    return Field(this, index);
+}
+
+Field DataSet::findField(const QString &name)
+{
+    const int index = fieldIndex(name);
+    return index < 0 ? Field() : Field(this, index);
+}
+
+bool DataSet::isReadOnlyField(int index) const
+{
+    return m_readOnly.at(std::size_t(index));
+}
+
+QVariant DataSet::value(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        return {};
+    if (isEditing())
+        return m_buffer[std::size_t(index)];
+    const int base = currentBaseRow();
+    return base < 0 ? QVariant() : rowCells(base)[index];
+}
+
+QVariant DataSet::value(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        refuse(QStringLiteral("Alan bulunamadı: %1").arg(name));
+    return value(index);
+}
+
+void DataSet::setValue(int index, const QVariant &value)
+{
+    if (!isEditing())
+        refuse(QStringLiteral("Kayıt düzenleme durumunda değil."));
+    if (index < 0 || index >= fieldCount())
+        refuse(QStringLiteral("Alan bulunamadı: %1").arg(index));
+    if (m_readOnly[std::size_t(index)])
+        refuse(QStringLiteral("%1 alanı değiştirilemez.").arg(m_columns[std::size_t(index)].name));
+    const QVariant converted = convertForColumn(value, m_columns[std::size_t(index)]);
+    if (converted == m_buffer[std::size_t(index)] && converted.isValid() == m_buffer[std::size_t(index)].isValid())
+        return;
+    m_buffer[std::size_t(index)] = converted;
+    m_modified[std::size_t(index)] = true;
+    if (m_state == DataSetState::Edit && m_current >= 0)
+        Q_EMIT rowChanged(m_current);
+}
+
+void DataSet::setValue(const QString &name, const QVariant &value)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        refuse(QStringLiteral("Alan bulunamadı: %1").arg(name));
+    setValue(index, value);
+}
+
+QVariant DataSet::valueAt(int row, int column) const
+{
+    if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount())
+        return {};
+    if (m_state == DataSetState::Edit && row == m_current)
+        return m_buffer[std::size_t(column)];
+    const int base = m_allVisible ? row : m_visible[std::size_t(row)];
+    return rowCells(base)[column];
+}
+
+bool DataSet::isModified() const
+{
+    return std::find(m_modified.begin(), m_modified.end(), true) != m_modified.end();
+}
+
+void DataSet::append()
+{
+    checkActive();
+    postIfEditing(this);
+    m_buffer.assign(m_columns.size(), QVariant());
+    m_modified.assign(m_columns.size(), false);
+    if (m_master) {
+        // A new detail row belongs to the master's current row.
+        const int column = fieldIndex(m_detailField);
+        const QVariant key = masterKey();
+        if (column >= 0 && key.isValid() && !m_readOnly[std::size_t(column)]) {
+            m_buffer[std::size_t(column)] = convertForColumn(key, m_columns[std::size_t(column)]);
+            m_modified[std::size_t(column)] = true;
+        }
+    }
+    setState(DataSetState::Insert);
+}
+
+void DataSet::edit()
+{
+    checkActive();
+    if (isEditing())
+        return;
+    const int base = currentBaseRow();
+    if (base < 0)
+        refuse(QStringLiteral("Düzenlenecek kayıt yok."));
+    const Cell *cells = rowCells(base);
+    m_buffer.assign(cells, cells + m_columns.size());
+    m_modified.assign(m_columns.size(), false);
+    setState(DataSetState::Edit);
+}
+
+void DataSet::refetchRow(int baseRow)
+{
+    const int keyColumn = fieldIndex(m_keyField);
+    if (keyColumn < 0)
+        return;
+    const QVariant key = rowCells(baseRow)[keyColumn];
+    if (!key.isValid())
+        return;
+    SqlTransaction transaction(*m_connection, SqlTransaction::Mode::ReadOnly);
+    SqlStatement statement(transaction);
+    statement.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(updatingTable(), m_columns[std::size_t(keyColumn)].field));
+    statement.bind(0, key);
+    statement.execute();
+    if (statement.next()) {
+        Cell *cells = rowCells(baseRow);
+        for (int i = 0; i < fieldCount(); ++i) {
+            const SqlColumn &column = m_columns[std::size_t(i)];
+            if (!column.relation.isEmpty() && column.relation.compare(updatingTable(), Qt::CaseInsensitive) != 0)
+                continue;
+            const int source = statement.columnIndex(column.field);
+            if (source >= 0)
+                cells[i] = statement.value(source);
+        }
+    }
+    transaction.commit();
+}
+
+void DataSet::post()
+{
+    if (!isEditing())
+        refuse(QStringLiteral("Kayıt düzenleme durumunda değil."));
+    const QString table = updatingTable();
+    if (table.isEmpty())
+        refuse(QStringLiteral("Kaydın yazılacağı tablo belirlenemedi."));
+    const int keyColumn = fieldIndex(m_keyField);
+
+    if (m_state == DataSetState::Insert && keyColumn >= 0 && !m_buffer[std::size_t(keyColumn)].isValid()
+        && !m_keyGenerator.isEmpty()) {
+        m_buffer[std::size_t(keyColumn)] = convertForColumn(m_connection->nextGeneratorValue(m_keyGenerator),
+                                                            m_columns[std::size_t(keyColumn)]);
+        m_modified[std::size_t(keyColumn)] = true;
+    }
+
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (m_modified[std::size_t(i)] && !m_readOnly[std::size_t(i)]) {
+            names << m_columns[std::size_t(i)].field;
+            values << m_buffer[std::size_t(i)];
+        }
+    }
+
+    const bool inserting = m_state == DataSetState::Insert;
+    if (!inserting && names.isEmpty()) {
+        cancel();
+        return;
+    }
+    if (!m_connection || !m_connection->isConnected())
+        refuse(QStringLiteral("Veritabanı bağlantısı açık değil."));
+
+    {
+        SqlTransaction transaction(*m_connection);
+        SqlStatement statement(transaction);
+        if (inserting) {
+            if (names.isEmpty())
+                statement.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table));
+            else
+                statement.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(table, names.join(QStringLiteral(", ")),
+                                           QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+        } else {
+            if (keyColumn < 0)
+                refuse(QStringLiteral("Anahtar alanı olmayan kayıt güncellenemez."));
+            QStringList assignments;
+            for (const QString &name : names)
+                assignments << name + QStringLiteral(" = ?");
+            statement.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                  .arg(table, assignments.join(QStringLiteral(", ")),
+                                       m_columns[std::size_t(keyColumn)].field));
+            values << rowCells(currentBaseRow())[keyColumn];
+        }
+        for (int i = 0; i < values.size(); ++i)
+            statement.bind(i, values.at(i));
+        statement.execute();
+        if (!inserting && statement.rowsAffected() == 0)
+            refuse(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
+        transaction.commit();
+    }
+
+    int base;
+    if (inserting) {
+        base = baseRowCount();
+        m_cells.insert(m_cells.end(), m_buffer.begin(), m_buffer.end());
+    } else {
+        base = currentBaseRow();
+        std::copy(m_buffer.begin(), m_buffer.end(), rowCells(base));
+    }
+    m_buffer.clear();
+    m_modified.clear();
+    try {
+        refetchRow(base); // defaults and derived columns the server filled in
+    } catch (const SqlError &) {
+        // The row is written; showing it without the server's additions is acceptable.
+    }
+    setState(DataSetState::Browse);
+    if (inserting) {
+        rebuildVisible();
+        int index = base;
+        if (!m_allVisible) {
+            const auto it = std::find(m_visible.begin(), m_visible.end(), base);
+            index = it == m_visible.end() ? m_current : static_cast<int>(it - m_visible.begin());
+        }
+        Q_EMIT rowsReset();
+        setCurrent(index, true);
+    } else {
+        Q_EMIT rowChanged(m_current);
+        Q_EMIT afterScroll();
+    }
+    Q_EMIT afterPost();
+}
+
+void DataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool edited = m_state == DataSetState::Edit;
+    m_buffer.clear();
+    m_modified.clear();
+    setState(DataSetState::Browse);
+    if (edited && m_current >= 0)
+        Q_EMIT rowChanged(m_current);
+    Q_EMIT afterCancel();
+}
+
+void DataSet::setFilter(const QString &text)
+{
+    if (text == m_filterText)
+        return;
+    m_filterText = text;
+    if (isActive() && m_filtered)
+        applyFilterText();
+}
+
+void DataSet::setFiltered(bool filtered)
+{
+    if (filtered == m_filtered)
+        return;
+    m_filtered = filtered;
+    if (isActive())
+        applyFilterText();
+}
+
+void DataSet::setFilterOptions(FilterOptions options)
+{
+    m_filterOptions = options;
+    if (isActive() && m_filtered)
+        applyFilterText();
+}
+
+void DataSet::setMaster(DataSet *master, const QString &masterField, const QString &detailField, DetailMode mode)
+{
+    close();
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    m_masterField = masterField;
+    m_detailField = detailField;
+    m_detailMode = mode;
+    if (!master)
+        return;
+    connect(master, &DataSet::afterScroll, this, &DataSet::masterScrolled);
+    connect(master, &DataSet::afterPost, this, &DataSet::masterScrolled);
+    connect(master, &DataSet::stateChanged, this, [this](DataSetState state) {
+        if (state == DataSetState::Insert)
+            masterScrolled();
+    });
+    connect(master, &DataSet::beforeClose, this, &DataSet::masterClosed);
+}
+
+void DataSet::masterScrolled()
+{
+    if (!isActive())
+        return;
+    if (isEditing())
+        cancel();
+    if (m_detailMode == DetailMode::Server) {
+        const QVariant key = masterKey();
+        if (key == m_loadedMasterKey && key.isValid() == m_loadedMasterKey.isValid())
+            return;
+        readRows();
+    }
+    rebuildVisible();
+    Q_EMIT rowsReset();
+    setCurrent(0, true);
+    m_bof = true;
+    m_eof = recordCount() <= 1;
+}
+
+void DataSet::masterClosed()
+{
+    close();
+}
+
+// --- DataSource --------------------------------------------------------------
+
+void DataSource::setDataSet(DataSet *dataSet)
+{
+    if (m_dataSet == dataSet)
+        return;
+    QObject::disconnect(m_connection);
+    m_dataSet = dataSet;
+    if (dataSet)
+        m_connection = connect(dataSet, &DataSet::stateChanged, this, &DataSource::stateChanged);
+    Q_EMIT dataSetChanged(dataSet);
+    Q_EMIT stateChanged(state());
+}

@@ -1,0 +1,283 @@
+#include "SqlConnection.h"
+
+#include "SqlError.h"
+#include "SqlStatement.h"
+
+#include <ibase.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+void appendDpbText(QByteArray &dpb, char tag, const QByteArray &value)
+{
+    // The parameter block stores lengths in one byte.
+    const QByteArray clipped = value.left(255);
+    dpb.append(tag);
+    dpb.append(static_cast<char>(clipped.size()));
+    dpb.append(clipped);
+}
+
+QString quoted(const QString &text)
+{
+    QString copy = text;
+    copy.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + copy + QLatin1Char('\'');
+}
+
+} // namespace
+
+SqlError SqlError::fromStatus(const intptr_t *status, const QString &context)
+{
+    QStringList lines;
+    const ISC_STATUS *vector = status;
+    char buffer[1024];
+    while (fb_interpret(buffer, sizeof buffer, &vector) > 0) {
+        const QString line = QString::fromUtf8(buffer).trimmed();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    QString message = lines.join(QLatin1Char('\n'));
+    if (message.isEmpty())
+        message = context.isEmpty() ? QStringLiteral("Veritabanı hatası") : context;
+    const int sqlCode = static_cast<int>(isc_sqlcode(status));
+    const long engineCode = status[1];
+    return SqlError(message, sqlCode, engineCode);
+}
+
+SqlConnection::SqlConnection(QObject *parent) : QObject(parent) {}
+
+SqlConnection::~SqlConnection()
+{
+    disconnect();
+}
+
+QString SqlConnection::connectionString(const QString &server, const QString &database)
+{
+    const QString host = server.trimmed();
+    if (host.isEmpty())
+        return database;
+    return host + QLatin1Char(':') + database;
+}
+
+void SqlConnection::connect()
+{
+    if (isConnected())
+        return;
+    QByteArray dpb;
+    dpb.append(static_cast<char>(isc_dpb_version1));
+    appendDpbText(dpb, isc_dpb_user_name, m_params.userName.toUtf8());
+    appendDpbText(dpb, isc_dpb_password, m_params.password.toUtf8());
+    appendDpbText(dpb, isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+    dpb.append(static_cast<char>(isc_dpb_utf8_filename));
+    dpb.append(static_cast<char>(0));
+
+    const QByteArray target = connectionString(m_params.server, m_params.database).toUtf8();
+    if (m_params.database.trimmed().isEmpty())
+        throw SqlError(QStringLiteral("Veritabanı dosyası belirtilmedi."));
+
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    if (isc_attach_database(status, static_cast<short>(target.size()), target.constData(), &handle,
+                            static_cast<short>(dpb.size()), dpb.constData())) {
+        throw SqlError::fromStatus(status);
+    }
+    m_handle = handle;
+    Q_EMIT connectedChanged(true);
+}
+
+void SqlConnection::disconnect()
+{
+    if (!isConnected())
+        return;
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = m_handle;
+    if (isc_detach_database(status, &handle)) {
+        // A connection whose server went away cannot be detached cleanly; the
+        // handle is given up all the same so the next connect starts afresh.
+        qWarning("detach: %s", qPrintable(SqlError::fromStatus(status).message()));
+    }
+    m_handle = 0;
+    m_computedColumns.clear();
+    Q_EMIT connectedChanged(false);
+}
+
+void SqlConnection::createDatabase(int pageSize)
+{
+    if (isConnected())
+        throw SqlError(QStringLiteral("Bağlantı açıkken yeni veritabanı oluşturulamaz."));
+    if (m_params.database.trimmed().isEmpty())
+        throw SqlError(QStringLiteral("Veritabanı dosyası belirtilmedi."));
+    const QString target = connectionString(m_params.server, m_params.database);
+    const QString sql = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE %4 "
+                                       "DEFAULT CHARACTER SET UTF8")
+                            .arg(quoted(target), quoted(m_params.userName), quoted(m_params.password))
+                            .arg(pageSize);
+    const QByteArray text = sql.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    isc_tr_handle transaction = 0;
+    if (isc_dsql_execute_immediate(status, &handle, &transaction, 0, text.constData(), SQL_DIALECT_V6,
+                                   nullptr)) {
+        throw SqlError::fromStatus(status);
+    }
+    m_handle = handle;
+    Q_EMIT connectedChanged(true);
+}
+
+void SqlConnection::dropDatabase()
+{
+    if (!isConnected())
+        throw SqlError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = m_handle;
+    if (isc_drop_database(status, &handle))
+        throw SqlError::fromStatus(status);
+    m_handle = 0;
+    m_computedColumns.clear();
+    Q_EMIT connectedChanged(false);
+}
+
+int SqlConnection::execute(const QString &sql, const QVariantList &params)
+{
+    SqlTransaction transaction(*this);
+    SqlStatement statement(transaction);
+    statement.prepare(sql);
+    for (int i = 0; i < params.size(); ++i)
+        statement.bind(i, params.at(i));
+    statement.execute();
+    const int rows = statement.rowsAffected();
+    transaction.commit();
+    return rows;
+}
+
+int SqlConnection::execute(const QString &sql, const QVariantHash &namedParams)
+{
+    SqlTransaction transaction(*this);
+    SqlStatement statement(transaction);
+    statement.prepare(sql);
+    for (auto it = namedParams.cbegin(); it != namedParams.cend(); ++it)
+        statement.bind(it.key(), it.value());
+    statement.execute();
+    const int rows = statement.rowsAffected();
+    transaction.commit();
+    return rows;
+}
+
+QVariant SqlConnection::scalar(const QString &sql, const QVariantList &params)
+{
+    SqlTransaction transaction(*this, SqlTransaction::Mode::ReadOnly);
+    SqlStatement statement(transaction);
+    statement.prepare(sql);
+    for (int i = 0; i < params.size(); ++i)
+        statement.bind(i, params.at(i));
+    statement.execute();
+    QVariant result;
+    if (statement.next() && statement.columnCount() > 0)
+        result = statement.value(0);
+    transaction.commit();
+    return result;
+}
+
+qint64 SqlConnection::nextGeneratorValue(const QString &generator)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (!identifier.match(generator).hasMatch())
+        throw SqlError(QStringLiteral("Geçersiz anahtar üreteci adı: %1").arg(generator));
+    // GEN_ID is evaluated outside transaction control, so a read-only transaction is enough.
+    return scalar(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator)).toLongLong();
+}
+
+QStringList SqlConnection::computedColumns(const QString &table)
+{
+    const QString key = table.toUpper();
+    auto cached = m_computedColumns.constFind(key);
+    if (cached != m_computedColumns.constEnd())
+        return *cached;
+    SqlTransaction transaction(*this, SqlTransaction::Mode::ReadOnly);
+    SqlStatement statement(transaction);
+    statement.prepare(QStringLiteral(
+        "SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = ? AND F.RDB$COMPUTED_BLR IS NOT NULL"));
+    statement.bind(0, key);
+    statement.execute();
+    QStringList names;
+    while (statement.next())
+        names << statement.text(0);
+    transaction.commit();
+    m_computedColumns.insert(key, names);
+    return names;
+}
+
+// --- SqlTransaction --------------------------------------------------------
+
+SqlTransaction::SqlTransaction(SqlConnection &connection, Mode mode) : m_connection(connection), m_mode(mode)
+{
+    start();
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    if (!isActive())
+        return;
+    ISC_STATUS_ARRAY status;
+    isc_rollback_transaction(status, &m_handle);
+    m_handle = 0;
+}
+
+void SqlTransaction::start()
+{
+    if (!m_connection.isConnected())
+        throw SqlError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    QByteArray tpb;
+    tpb.append(static_cast<char>(isc_tpb_version3));
+    if (m_mode == Mode::ReadOnly) {
+        tpb.append(static_cast<char>(isc_tpb_read));
+        tpb.append(static_cast<char>(isc_tpb_read_committed));
+        tpb.append(static_cast<char>(isc_tpb_rec_version));
+        tpb.append(static_cast<char>(isc_tpb_nowait));
+    } else {
+        tpb.append(static_cast<char>(isc_tpb_write));
+        tpb.append(static_cast<char>(isc_tpb_read_committed));
+        tpb.append(static_cast<char>(isc_tpb_rec_version));
+        tpb.append(static_cast<char>(isc_tpb_wait));
+        tpb.append(static_cast<char>(isc_tpb_lock_timeout));
+        tpb.append(static_cast<char>(1));
+        tpb.append(static_cast<char>(5)); // seconds to wait for a row another desktop is writing
+    }
+    ISC_STATUS_ARRAY status;
+    if (isc_start_transaction(status, &m_handle, 1, m_connection.handle(), static_cast<short>(tpb.size()),
+                              tpb.constData())) {
+        m_handle = 0;
+        throw SqlError::fromStatus(status);
+    }
+}
+
+void SqlTransaction::commit()
+{
+    if (!isActive())
+        return;
+    ISC_STATUS_ARRAY status;
+    if (isc_commit_transaction(status, &m_handle))
+        throw SqlError::fromStatus(status);
+    m_handle = 0;
+}
+
+void SqlTransaction::rollback()
+{
+    if (!isActive())
+        return;
+    ISC_STATUS_ARRAY status;
+    if (isc_rollback_transaction(status, &m_handle))
+        throw SqlError::fromStatus(status);
+    m_handle = 0;
+}
+
+void SqlTransaction::restart()
+{
+    if (!isActive())
+        start();
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class SqlTransaction;
+
+// Connection settings. An empty server opens the database file with the embedded
+// engine inside this process; "host" or "host/port" goes through a Firebird server.
+struct ConnectionParams
+{
+    QString server;
+    QString database;
+    QString userName = QStringLiteral("SYSDBA");
+    QString password = QStringLiteral("masterkey");
+};
+
+// A connection to one Firebird database through the client library.
+class SqlConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SqlConnection(QObject *parent = nullptr);
+    ~SqlConnection() override;
+
+    const ConnectionParams &params() const { return m_params; }
+    void setParams(const ConnectionParams &params) { m_params = params; }
+    void setServer(const QString &server) { m_params.server = server; }
+    void setDatabase(const QString &database) { m_params.database = database; }
+    void setUserName(const QString &userName) { m_params.userName = userName; }
+    void setPassword(const QString &password) { m_params.password = password; }
+    QString server() const { return m_params.server; }
+    QString database() const { return m_params.database; }
+    QString userName() const { return m_params.userName; }
+    QString password() const { return m_params.password; }
+
+    // Throws SqlError with the server's message when the attach fails.
+    void connect();
+    void disconnect();
+    bool isConnected() const { return m_handle != 0; }
+
+    // Creates the database described by `params` (it must not exist yet) and
+    // leaves this connection attached to it.
+    void createDatabase(int pageSize = 8192);
+    // Removes the attached database file; the connection is closed afterwards.
+    void dropDatabase();
+
+    // "host:path", "host/port:path" or the path alone for the embedded engine.
+    static QString connectionString(const QString &server, const QString &database);
+
+    // Executes one statement in a transaction of its own and commits it; returns
+    // the number of rows inserted, updated or deleted.
+    int execute(const QString &sql, const QVariantList &params = {});
+    // Executes one statement with named parameters (":NAME").
+    int execute(const QString &sql, const QVariantHash &namedParams);
+    // The first column of the first row of a query, or an invalid QVariant.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // The next value of a generator (sequence).
+    qint64 nextGeneratorValue(const QString &generator);
+    // Names of the computed (derived) columns of a table, upper case.
+    QStringList computedColumns(const QString &table);
+
+    unsigned int *handle() { return &m_handle; }
+
+Q_SIGNALS:
+    void connectedChanged(bool connected);
+
+private:
+    ConnectionParams m_params;
+    unsigned int m_handle = 0;
+    QHash<QString, QStringList> m_computedColumns;
+};
+
+// A transaction on a connection: read-committed, record-version; a read-only one
+// for queries, a read-write one (waiting a few seconds for locks) for writes.
+// An active transaction is rolled back when the object is destroyed.
+class SqlTransaction
+{
+public:
+    enum class Mode { ReadOnly, ReadWrite };
+
+    explicit SqlTransaction(SqlConnection &connection, Mode mode = Mode::ReadWrite);
+    ~SqlTransaction();
+    SqlTransaction(const SqlTransaction &) = delete;
+    SqlTransaction &operator=(const SqlTransaction &) = delete;
+
+    void commit();
+    void rollback();
+    bool isActive() const { return m_handle != 0; }
+    // Starts again after commit or rollback, in the same mode.
+    void restart();
+
+    SqlConnection &connection() { return m_connection; }
+    unsigned int *handle() { return &m_handle; }
+
+private:
+    void start();
+
+    SqlConnection &m_connection;
+    Mode m_mode;
+    unsigned int m_handle = 0;
+};

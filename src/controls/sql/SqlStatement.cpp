@@ -1,0 +1,673 @@
+#include "SqlStatement.h"
+
+#include "SqlConnection.h"
+#include "SqlError.h"
+#include "controls/data/Currency.h"
+
+#include <ibase.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Modified Julian day 0 (17 Nov 1858), the origin of the server's dates.
+constexpr qint64 kJulianDayOfMjdZero = 2400001;
+
+XSQLDA *allocateSqlda(int count)
+{
+    const int n = count < 1 ? 1 : count;
+    auto *sqlda = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n)));
+    sqlda->version = SQLDA_VERSION1;
+    sqlda->sqln = static_cast<ISC_SHORT>(n);
+    return sqlda;
+}
+
+int bufferLength(const XSQLVAR &var)
+{
+    switch (var.sqltype & ~1) {
+    case SQL_VARYING:
+        return var.sqllen + 2;
+    case SQL_TEXT:
+        return var.sqllen;
+    case SQL_SHORT:
+        return sizeof(ISC_SHORT);
+    case SQL_LONG:
+        return sizeof(ISC_LONG);
+    case SQL_INT64:
+        return sizeof(ISC_INT64);
+    case SQL_FLOAT:
+        return sizeof(float);
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return sizeof(double);
+    case SQL_TYPE_DATE:
+        return sizeof(ISC_DATE);
+    case SQL_TYPE_TIME:
+        return sizeof(ISC_TIME);
+    case SQL_TIMESTAMP:
+        return sizeof(ISC_TIMESTAMP);
+    case SQL_BLOB:
+    case SQL_ARRAY:
+        return sizeof(ISC_QUAD);
+    case SQL_BOOLEAN:
+        return 1;
+    default:
+        return var.sqllen > 0 ? var.sqllen : 8;
+    }
+}
+
+SqlType columnType(const XSQLVAR &var)
+{
+    const int charset = var.sqlsubtype & 0xFF;
+    switch (var.sqltype & ~1) {
+    case SQL_VARYING:
+    case SQL_TEXT:
+        return charset == 1 ? SqlType::Binary : SqlType::Text;
+    case SQL_SHORT:
+    case SQL_LONG:
+        return var.sqlscale < 0 ? SqlType::Decimal : SqlType::Integer;
+    case SQL_INT64:
+        return var.sqlscale < 0 ? SqlType::Decimal : SqlType::BigInt;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return SqlType::Float;
+    case SQL_TYPE_DATE:
+        return SqlType::Date;
+    case SQL_TYPE_TIME:
+        return SqlType::Time;
+    case SQL_TIMESTAMP:
+        return SqlType::Timestamp;
+    case SQL_BLOB:
+        return var.sqlsubtype == 1 ? SqlType::LongText : SqlType::Binary;
+    case SQL_BOOLEAN:
+        return SqlType::Boolean;
+    default:
+        return SqlType::Unknown;
+    }
+}
+
+QDate dateFromServer(ISC_DATE value)
+{
+    return QDate::fromJulianDay(value + kJulianDayOfMjdZero);
+}
+
+QTime timeFromServer(ISC_TIME value)
+{
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(value / 10));
+}
+
+bool isIdentifierStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool isIdentifierPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+} // namespace
+
+struct SqlStatement::Private
+{
+    explicit Private(SqlTransaction &t) : transaction(t) {}
+
+    SqlTransaction &transaction;
+    isc_stmt_handle handle = 0;
+    XSQLDA *out = nullptr;
+    XSQLDA *in = nullptr;
+    int type = 0;
+    bool cursorOpen = false;
+    bool singletonPending = false;
+
+    std::vector<SqlColumn> columns;
+    std::vector<std::unique_ptr<char[]>> outData;
+    std::vector<short> outNull;
+
+    QStringList parameterNames;
+    QVariantList parameterValues;
+    std::vector<QByteArray> inData;
+    std::vector<short> inNull;
+    std::vector<ISC_SHORT> describedTypes; // the server's own parameter types, before any binding
+
+    ~Private()
+    {
+        if (handle) {
+            ISC_STATUS_ARRAY status;
+            isc_dsql_free_statement(status, &handle, DSQL_drop);
+        }
+        std::free(out);
+        std::free(in);
+    }
+
+    isc_db_handle *db() { return transaction.connection().handle(); }
+    isc_tr_handle *tr() { return transaction.handle(); }
+
+    [[noreturn]] void fail(const ISC_STATUS *status) { throw SqlError::fromStatus(status); }
+
+    void closeCursor()
+    {
+        if (cursorOpen) {
+            ISC_STATUS_ARRAY status;
+            isc_dsql_free_statement(status, &handle, DSQL_close);
+            cursorOpen = false;
+        }
+        singletonPending = false;
+    }
+
+    void describeOutput()
+    {
+        ISC_STATUS_ARRAY status;
+        if (out->sqld > out->sqln) {
+            const int count = out->sqld;
+            std::free(out);
+            out = allocateSqlda(count);
+            if (isc_dsql_describe(status, &handle, SQL_DIALECT_V6, out))
+                fail(status);
+        }
+        const int count = out->sqld;
+        columns.assign(count, SqlColumn());
+        outData.clear();
+        outData.resize(count);
+        outNull.assign(count, 0);
+        for (int i = 0; i < count; ++i) {
+            XSQLVAR &var = out->sqlvar[i];
+            SqlColumn &column = columns[i];
+            column.name = QString::fromUtf8(var.aliasname, var.aliasname_length);
+            column.field = QString::fromUtf8(var.sqlname, var.sqlname_length);
+            column.relation = QString::fromUtf8(var.relname, var.relname_length);
+            column.type = columnType(var);
+            column.scale = var.sqlscale;
+            column.length = var.sqllen;
+            column.nullable = (var.sqltype & 1) != 0;
+            outData[i].reset(new char[bufferLength(var)]);
+            var.sqldata = outData[i].get();
+            var.sqlind = &outNull[i];
+        }
+    }
+
+    void describeInput()
+    {
+        ISC_STATUS_ARRAY status;
+        std::free(in);
+        in = allocateSqlda(1);
+        if (isc_dsql_describe_bind(status, &handle, SQL_DIALECT_V6, in))
+            fail(status);
+        if (in->sqld > in->sqln) {
+            const int count = in->sqld;
+            std::free(in);
+            in = allocateSqlda(count);
+            if (isc_dsql_describe_bind(status, &handle, SQL_DIALECT_V6, in))
+                fail(status);
+        }
+    }
+
+    void readStatementType()
+    {
+        ISC_STATUS_ARRAY status;
+        const char items[] = {isc_info_sql_stmt_type};
+        char buffer[16] = {};
+        if (isc_dsql_sql_info(status, &handle, sizeof items, items, sizeof buffer, buffer))
+            fail(status);
+        if (buffer[0] == isc_info_sql_stmt_type) {
+            const short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
+            type = static_cast<int>(isc_vax_integer(buffer + 3, length));
+        }
+    }
+
+    QByteArray createBlob(const QByteArray &bytes)
+    {
+        ISC_STATUS_ARRAY status;
+        isc_blob_handle blob = 0;
+        ISC_QUAD id;
+        if (isc_create_blob2(status, db(), tr(), &blob, &id, 0, nullptr))
+            fail(status);
+        constexpr int kSegment = 32768;
+        for (qsizetype offset = 0; offset < bytes.size(); offset += kSegment) {
+            const auto length = static_cast<unsigned short>(qMin<qsizetype>(kSegment, bytes.size() - offset));
+            if (isc_put_segment(status, &blob, length, bytes.constData() + offset)) {
+                ISC_STATUS_ARRAY ignored;
+                isc_cancel_blob(ignored, &blob);
+                fail(status);
+            }
+        }
+        if (isc_close_blob(status, &blob))
+            fail(status);
+        return QByteArray(reinterpret_cast<const char *>(&id), sizeof id);
+    }
+
+    QByteArray readBlob(const ISC_QUAD &id)
+    {
+        ISC_STATUS_ARRAY status;
+        isc_blob_handle blob = 0;
+        ISC_QUAD blobId = id;
+        if (isc_open_blob2(status, db(), tr(), &blob, &blobId, 0, nullptr))
+            fail(status);
+        const char items[] = {isc_info_blob_total_length};
+        char info[32] = {};
+        QByteArray result;
+        if (!isc_blob_info(status, &blob, sizeof items, items, sizeof info, info)
+            && info[0] == isc_info_blob_total_length) {
+            const short length = static_cast<short>(isc_vax_integer(info + 1, 2));
+            result.reserve(static_cast<qsizetype>(isc_vax_integer(info + 3, length)));
+        }
+        char segment[32768];
+        for (;;) {
+            unsigned short got = 0;
+            const ISC_STATUS rc = isc_get_segment(status, &blob, &got, sizeof segment, segment);
+            if (rc == 0 || status[1] == isc_segment) {
+                result.append(segment, got);
+                continue;
+            }
+            if (status[1] == isc_segstr_eof)
+                break;
+            ISC_STATUS_ARRAY ignored;
+            isc_close_blob(ignored, &blob);
+            fail(status);
+        }
+        isc_close_blob(status, &blob);
+        return result;
+    }
+
+    void bindInput(int index)
+    {
+        XSQLVAR &var = in->sqlvar[index];
+        const QVariant &value = parameterValues.at(index);
+        const int described = describedTypes[index];
+        QByteArray &data = inData[index];
+        short &indicator = inNull[index];
+        var.sqlind = &indicator;
+        indicator = 0;
+
+        auto setType = [&var](int sqlType, int length, int scale = 0, int subType = 0) {
+            var.sqltype = static_cast<ISC_SHORT>(sqlType | 1);
+            var.sqllen = static_cast<ISC_SHORT>(length);
+            var.sqlscale = static_cast<ISC_SHORT>(scale);
+            var.sqlsubtype = static_cast<ISC_SHORT>(subType);
+        };
+        auto setBytes = [&data](const void *bytes, int length) {
+            data = QByteArray(static_cast<const char *>(bytes), length);
+        };
+
+        if (!value.isValid() || value.isNull()) {
+            indicator = -1;
+            var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
+            data = QByteArray(qMax(bufferLength(var), 8), '\0');
+            var.sqldata = data.data();
+            return;
+        }
+
+        if (described == SQL_BLOB) {
+            const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
+                                                                             : value.toString().toUtf8();
+            data = createBlob(bytes);
+            var.sqltype = SQL_BLOB | 1;
+            var.sqllen = sizeof(ISC_QUAD);
+            var.sqldata = data.data();
+            return;
+        }
+
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong: {
+            const ISC_INT64 number = value.toLongLong();
+            setType(SQL_INT64, sizeof number);
+            setBytes(&number, sizeof number);
+            break;
+        }
+        case QMetaType::Bool: {
+            if (described == SQL_BOOLEAN) {
+                const char flag = value.toBool() ? 1 : 0;
+                setType(SQL_BOOLEAN, 1);
+                setBytes(&flag, 1);
+            } else {
+                const ISC_INT64 number = value.toBool() ? 1 : 0;
+                setType(SQL_INT64, sizeof number);
+                setBytes(&number, sizeof number);
+            }
+            break;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double number = value.toDouble();
+            setType(SQL_DOUBLE, sizeof number);
+            setBytes(&number, sizeof number);
+            break;
+        }
+        case QMetaType::QDate: {
+            const ISC_DATE date = static_cast<ISC_DATE>(value.toDate().toJulianDay() - kJulianDayOfMjdZero);
+            setType(SQL_TYPE_DATE, sizeof date);
+            setBytes(&date, sizeof date);
+            break;
+        }
+        case QMetaType::QTime: {
+            const ISC_TIME time = static_cast<ISC_TIME>(value.toTime().msecsSinceStartOfDay()) * 10;
+            setType(SQL_TYPE_TIME, sizeof time);
+            setBytes(&time, sizeof time);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QDateTime moment = value.toDateTime();
+            ISC_TIMESTAMP stamp;
+            stamp.timestamp_date = static_cast<ISC_DATE>(moment.date().toJulianDay() - kJulianDayOfMjdZero);
+            stamp.timestamp_time = static_cast<ISC_TIME>(moment.time().msecsSinceStartOfDay()) * 10;
+            setType(SQL_TIMESTAMP, sizeof stamp);
+            setBytes(&stamp, sizeof stamp);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            data = value.toByteArray();
+            setType(SQL_TEXT, static_cast<int>(data.size()), 0, 1);
+            break;
+        }
+        default:
+            if (value.metaType() == QMetaType::fromType<Currency>()) {
+                const ISC_INT64 units = value.value<Currency>().units();
+                setType(SQL_INT64, sizeof units, -4);
+                setBytes(&units, sizeof units);
+            } else {
+                data = value.toString().toUtf8();
+                setType(SQL_TEXT, static_cast<int>(data.size()), 0, 4 /* UTF8 */);
+            }
+            break;
+        }
+        if (data.isEmpty())
+            data.resize(1); // a valid pointer even for an empty text
+        var.sqldata = data.data();
+    }
+
+    QVariant read(int index)
+    {
+        const XSQLVAR &var = out->sqlvar[index];
+        if ((var.sqltype & 1) && *var.sqlind < 0)
+            return {};
+        const char *data = var.sqldata;
+        switch (var.sqltype & ~1) {
+        case SQL_VARYING: {
+            const auto length = *reinterpret_cast<const unsigned short *>(data);
+            if ((var.sqlsubtype & 0xFF) == 1)
+                return QByteArray(data + 2, length);
+            return QString::fromUtf8(data + 2, length);
+        }
+        case SQL_TEXT: {
+            int length = var.sqllen;
+            if ((var.sqlsubtype & 0xFF) == 1)
+                return QByteArray(data, length);
+            while (length > 0 && data[length - 1] == ' ')
+                --length;
+            return QString::fromUtf8(data, length);
+        }
+        case SQL_SHORT: {
+            const ISC_SHORT v = *reinterpret_cast<const ISC_SHORT *>(data);
+            if (var.sqlscale < 0)
+                return QVariant::fromValue(Currency::fromScaled(v, var.sqlscale));
+            return int(v);
+        }
+        case SQL_LONG: {
+            const ISC_LONG v = *reinterpret_cast<const ISC_LONG *>(data);
+            if (var.sqlscale < 0)
+                return QVariant::fromValue(Currency::fromScaled(v, var.sqlscale));
+            return int(v);
+        }
+        case SQL_INT64: {
+            const ISC_INT64 v = *reinterpret_cast<const ISC_INT64 *>(data);
+            if (var.sqlscale < 0)
+                return QVariant::fromValue(Currency::fromScaled(v, var.sqlscale));
+            return qlonglong(v);
+        }
+        case SQL_FLOAT:
+            return double(*reinterpret_cast<const float *>(data));
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return *reinterpret_cast<const double *>(data);
+        case SQL_TYPE_DATE:
+            return dateFromServer(*reinterpret_cast<const ISC_DATE *>(data));
+        case SQL_TYPE_TIME:
+            return timeFromServer(*reinterpret_cast<const ISC_TIME *>(data));
+        case SQL_TIMESTAMP: {
+            const auto *stamp = reinterpret_cast<const ISC_TIMESTAMP *>(data);
+            return QDateTime(dateFromServer(stamp->timestamp_date), timeFromServer(stamp->timestamp_time));
+        }
+        case SQL_BLOB: {
+            const QByteArray bytes = readBlob(*reinterpret_cast<const ISC_QUAD *>(data));
+            if (var.sqlsubtype == 1)
+                return QString::fromUtf8(bytes);
+            return bytes;
+        }
+        case SQL_BOOLEAN:
+            return bool(*data);
+        default:
+            return {};
+        }
+    }
+};
+
+SqlStatement::SqlStatement(SqlTransaction &transaction) : d(std::make_unique<Private>(transaction)) {}
+
+SqlStatement::~SqlStatement() = default;
+
+QString SqlStatement::parseParameters(const QString &sql, QStringList *names)
+{
+    QString result;
+    result.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Quoted text or name: doubled quotes stay inside.
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == c) {
+                    if (j + 1 < n && sql.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            result += QStringView(sql).mid(i, qMin(j + 1, n) - i);
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = n;
+            result += QStringView(sql).mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            qsizetype j = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            result += QStringView(sql).mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isIdentifierStart(sql.at(i + 1))) {
+            qsizetype j = i + 1;
+            while (j < n && isIdentifierPart(sql.at(j)))
+                ++j;
+            names->append(sql.mid(i + 1, j - i - 1));
+            result += QLatin1Char('?');
+            i = j;
+        } else if (c == QLatin1Char('?')) {
+            names->append(QString());
+            result += c;
+            ++i;
+        } else {
+            result += c;
+            ++i;
+        }
+    }
+    return result;
+}
+
+void SqlStatement::prepare(const QString &sql)
+{
+    ISC_STATUS_ARRAY status;
+    d->closeCursor();
+    if (!d->handle) {
+        if (isc_dsql_allocate_statement(status, d->db(), &d->handle))
+            d->fail(status);
+    }
+    d->parameterNames.clear();
+    const QByteArray text = parseParameters(sql, &d->parameterNames).toUtf8();
+    std::free(d->out);
+    d->out = allocateSqlda(8);
+    if (isc_dsql_prepare(status, d->tr(), &d->handle, 0, text.constData(), SQL_DIALECT_V6, d->out))
+        d->fail(status);
+    d->describeOutput();
+    d->describeInput();
+    d->readStatementType();
+    const int inputs = d->in->sqld;
+    d->parameterValues = QVariantList(inputs);
+    d->inData.assign(inputs, QByteArray());
+    d->inNull.assign(inputs, 0);
+    d->describedTypes.resize(inputs);
+    for (int i = 0; i < inputs; ++i)
+        d->describedTypes[i] = static_cast<ISC_SHORT>(d->in->sqlvar[i].sqltype & ~1);
+    while (d->parameterNames.size() < inputs)
+        d->parameterNames.append(QString());
+}
+
+int SqlStatement::parameterCount() const
+{
+    return d->in ? d->in->sqld : 0;
+}
+
+const QStringList &SqlStatement::parameterNames() const
+{
+    return d->parameterNames;
+}
+
+void SqlStatement::bind(int index, const QVariant &value)
+{
+    if (index < 0 || index >= parameterCount())
+        throw SqlError(QStringLiteral("Parametre bulunamadı: %1").arg(index + 1));
+    d->parameterValues[index] = value;
+}
+
+void SqlStatement::bind(const QString &name, const QVariant &value)
+{
+    bool found = false;
+    for (int i = 0; i < d->parameterNames.size(); ++i) {
+        if (d->parameterNames.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            d->parameterValues[i] = value;
+            found = true;
+        }
+    }
+    if (!found)
+        throw SqlError(QStringLiteral("Parametre bulunamadı: %1").arg(name));
+}
+
+void SqlStatement::execute()
+{
+    if (!d->handle)
+        throw SqlError(QStringLiteral("Komut hazırlanmadı."));
+    d->closeCursor();
+    for (int i = 0; i < parameterCount(); ++i)
+        d->bindInput(i);
+    ISC_STATUS_ARRAY status;
+    XSQLDA *in = parameterCount() > 0 ? d->in : nullptr;
+    if (d->type == isc_info_sql_stmt_exec_procedure && d->out->sqld > 0) {
+        if (isc_dsql_execute2(status, d->tr(), &d->handle, SQL_DIALECT_V6, in, d->out))
+            d->fail(status);
+        d->singletonPending = true;
+        return;
+    }
+    if (isc_dsql_execute(status, d->tr(), &d->handle, SQL_DIALECT_V6, in))
+        d->fail(status);
+    d->cursorOpen = isSelect();
+}
+
+bool SqlStatement::isSelect() const
+{
+    return d->type == isc_info_sql_stmt_select || d->type == isc_info_sql_stmt_select_for_upd;
+}
+
+bool SqlStatement::next()
+{
+    if (d->singletonPending) {
+        d->singletonPending = false;
+        return true;
+    }
+    if (!d->cursorOpen)
+        return false;
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS rc = isc_dsql_fetch(status, &d->handle, SQL_DIALECT_V6, d->out);
+    if (rc == 0)
+        return true;
+    if (rc == 100) {
+        d->closeCursor();
+        return false;
+    }
+    d->fail(status);
+}
+
+int SqlStatement::columnCount() const
+{
+    return static_cast<int>(d->columns.size());
+}
+
+const SqlColumn &SqlStatement::column(int index) const
+{
+    return d->columns.at(index);
+}
+
+int SqlStatement::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < columnCount(); ++i) {
+        if (d->columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant SqlStatement::value(int index) const
+{
+    return d->read(index);
+}
+
+bool SqlStatement::isNull(int index) const
+{
+    const XSQLVAR &var = d->out->sqlvar[index];
+    return (var.sqltype & 1) && *var.sqlind < 0;
+}
+
+QString SqlStatement::text(int index) const
+{
+    return d->read(index).toString();
+}
+
+int SqlStatement::rowsAffected() const
+{
+    ISC_STATUS_ARRAY status;
+    const char items[] = {isc_info_sql_records};
+    char buffer[64] = {};
+    if (isc_dsql_sql_info(status, &d->handle, sizeof items, items, sizeof buffer, buffer))
+        d->fail(status);
+    if (buffer[0] != isc_info_sql_records)
+        return 0;
+    int total = 0;
+    const char *p = buffer + 3;
+    while (*p != isc_info_end && p < buffer + sizeof buffer - 7) {
+        const char item = *p++;
+        const short length = static_cast<short>(isc_vax_integer(p, 2));
+        p += 2;
+        const int count = static_cast<int>(isc_vax_integer(p, length));
+        p += length;
+        if (item == isc_info_req_insert_count || item == isc_info_req_update_count
+            || item == isc_info_req_delete_count)
+            total += count;
+    }
+    return total;
+}

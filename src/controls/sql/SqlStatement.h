@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class SqlTransaction;
+
+// The kinds of value a column or parameter holds, as the data layer sees them.
+enum class SqlType
+{
+    Integer,   // SMALLINT, INTEGER: int
+    BigInt,    // BIGINT: qlonglong
+    Decimal,   // NUMERIC/DECIMAL with a scale: Currency
+    Float,     // FLOAT, DOUBLE PRECISION: double
+    Text,      // CHAR, VARCHAR: QString
+    LongText,  // text blob: QString
+    Binary,    // binary blob, OCTETS text: QByteArray
+    Date,      // QDate
+    Time,      // QTime
+    Timestamp, // QDateTime
+    Boolean,   // bool
+    Unknown
+};
+
+struct SqlColumn
+{
+    QString name;     // the name a query gives the column (alias or field name)
+    QString field;    // the underlying field name, empty for expressions
+    QString relation; // the table, empty for expressions
+    SqlType type = SqlType::Unknown;
+    int scale = 0;    // negative decimal places of scaled numbers
+    int length = 0;   // byte length of the column's buffer
+    bool nullable = true;
+};
+
+// One prepared statement of a transaction. Parameters are written as ":NAME"
+// (several places may share a name) or "?"; values are bound by name or position.
+class SqlStatement
+{
+public:
+    explicit SqlStatement(SqlTransaction &transaction);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
+
+    void prepare(const QString &sql);
+    void execute();
+
+    int parameterCount() const;
+    // The name of each parameter by position; empty for "?".
+    const QStringList &parameterNames() const;
+    void bind(int index, const QVariant &value);
+    // Binds every parameter of that name (case-insensitive); throws when none has it.
+    void bind(const QString &name, const QVariant &value);
+
+    bool isSelect() const;
+    // Moves to the next row of a query; false after the last one.
+    bool next();
+    int columnCount() const;
+    const SqlColumn &column(int index) const;
+    int columnIndex(const QString &name) const;
+    // The value of a column of the current row; an invalid QVariant for null.
+    QVariant value(int index) const;
+    bool isNull(int index) const;
+    // Text columns straight from the buffer, without a QVariant in between.
+    QString text(int index) const;
+
+    // Rows inserted, updated or deleted by the last execute.
+    int rowsAffected() const;
+
+    // Splits ":NAME" parameters out of a statement text: returns the text with "?"
+    // in their place and fills `names`. Quoted texts, quoted names and comments
+    // are left alone.
+    static QString parseParameters(const QString &sql, QStringList *names);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
