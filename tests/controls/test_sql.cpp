@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParameterCase{"VALUES ('10:30', ':NOT', \"C:X\", ?)", "VALUES ('10:30', ':NOT', \"C:X\", ?)", {""}},
         ParameterCase{"VALUES ('O''Neil:x', :P)", "VALUES ('O''Neil:x', ?)", {"P"}},
         ParameterCase{"-- :A\nSELECT /* :B */ :C", "-- :A\nSELECT /* :B */ ?", {"C"}},
-        ParameterCase{"SELECT 1 FROM RDB$DATABASE", "SELECT 1 FROM RDB$DATABASE", {}}));
+        ParameterCase{"SELECT 1 FROM RDB$DATABASE", "SELECT 1 FROM RDB$DATABASE", {}},
+        ParameterCase{"execute block as declare x int = 1; begin x = :x + 1; end",
+                      "execute block as declare x int = 1; begin x = :x + 1; end", {}}));
 
 struct ScriptCase
 {

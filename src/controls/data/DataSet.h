@@ -2,6 +2,7 @@
 
 #include "controls/data/Currency.h"
 #include "controls/data/FilterExpression.h"
+#include "controls/sql/SqlConnection.h"
 #include "controls/sql/SqlStatement.h"
 
 #include <QDate>
@@ -16,7 +17,6 @@
 #include <vector>
 
 class DataSet;
-class SqlConnection;
 
 enum class DataSetState
 {

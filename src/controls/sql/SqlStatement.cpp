@@ -7,6 +7,7 @@
 #include <ibase.h>
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QDateTime>
 #include <QTime>
 
@@ -460,6 +461,11 @@ SqlStatement::~SqlStatement() = default;
 
 QString SqlStatement::parseParameters(const QString &sql, QStringList *names)
 {
+    // Inside a block ":NAME" is a local variable of the block, not a parameter.
+    static const QRegularExpression block(QStringLiteral("^\\s*EXECUTE\\s+BLOCK\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (block.match(sql).hasMatch())
+        return sql;
     QString result;
     result.reserve(sql.size());
     const qsizetype n = sql.size();

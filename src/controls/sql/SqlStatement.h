@@ -75,7 +75,7 @@ public:
 
     // Splits ":NAME" parameters out of a statement text: returns the text with "?"
     // in their place and fills `names`. Quoted texts, quoted names and comments
-    // are left alone.
+    // are left alone, and so is an EXECUTE BLOCK, whose ":NAME" are its own variables.
     static QString parseParameters(const QString &sql, QStringList *names);
 
 private:

@@ -1,0 +1,298 @@
+// Speed and memory of the data layer on a generated firm of 100,000 customers,
+// each measured beside a baseline in the same run:
+//   OpenRaw       a bare client-library fetch loop (the engine's physical limit)
+//   OpenDataSet   the customer query opened through the data set     target <= 1.25 x OpenRaw
+//   FilterRaw     QString::contains(..., Qt::CaseInsensitive) on every name
+//   FilterDataSet the data set's case-insensitive LIKE filter         target <= 2 x FilterRaw
+//   LocateDataSet locate by ID (worst case: the last row)             grows linearly
+#include "controls/data/DataSet.h"
+#include "controls/sql/SqlConnection.h"
+#include "controls/sql/SqlError.h"
+#include "data/DatabaseSetup.h"
+
+#include <benchmark/benchmark.h>
+#include <ibase.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kCustomerSql = QStringLiteral("SELECT * FROM MUSTERI\r\nWhere Aktif=1");
+
+// One database per row count, generated on first use and kept for the run.
+QString databaseFor(int rows)
+{
+    static std::map<int, QString> made;
+    if (auto it = made.find(rows); it != made.end())
+        return it->second;
+    const QString dir = QStringLiteral(TS_BENCH_WORK_DIR);
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/musteri-%1.fdb").arg(rows);
+    QFile::remove(path);
+    ConnectionParams params;
+    params.database = path;
+    DatabaseSetup::createMainDatabase(params, false);
+    SqlConnection connection;
+    connection.setParams(params);
+    connection.connect();
+    // Every column filled the way a real firm's table looks; a note on every tenth row.
+    connection.execute(QStringLiteral(R"(
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 0;
+DECLARE AD VARCHAR(150);
+BEGIN
+  WHILE (I < %1) DO
+  BEGIN
+    AD = DECODE(MOD(I, 12), 0, 'Yılmaz', 1, 'Kaya', 2, 'Demir', 3, 'Şahin', 4, 'Çelik', 5, 'Yıldız',
+                6, 'Öztürk', 7, 'Aydın', 8, 'Arslan', 9, 'Doğan', 10, 'Kılıç', 'Aslan')
+         || ' ' || DECODE(MOD(I / 12, 9), 0, 'Elektrik', 1, 'İnşaat', 2, 'Güvenlik Sistemleri', 3, 'Gıda',
+                6, 'Tekstil', 4, 'Otomotiv', 5, 'Bilişim', 7, 'Mühendislik', 'Ticaret')
+         || ' ' || DECODE(MOD(I / 108, 4), 0, 'Ltd. Şti.', 1, 'A.Ş.', 2, 'San. ve Tic. Ltd. Şti.', 'Koll. Şti.')
+         || ' ' || I;
+    INSERT INTO MUSTERI (PARENT_ID, MUSTERI_AD, MUSTERI_AD_KISA, MUSTERI_GRUP_ID, SEKTOR_ID, ALT_SEKTOR_ID,
+      POTANSIYEL_DURUMU, MUSTERI_SAHIP_ID, REF_MUSTERI_ID, ULASMA_SEKLI, VERGI_DAIRESI, VERGI_NO, EK_KAR_ORANI,
+      INDIRIM_ORANI, ENLEM, BOYLAM, MESAFE, TEL, TEL2, TEL3, FAKS, FAKS2, EMAIL, EMAIL2, EMAIL3, WEB, ACIKLAMA, AKTIF)
+    VALUES (-1, :AD, LEFT(:AD, 20), MOD(:I, 5) + 1, MOD(:I, 10) + 1, NULL,
+      MOD(:I, 4) + 1, 1, NULL, MOD(:I, 6), 'Kadıköy', 10000000000 + :I, 12.5, 5.25,
+      41.0082 + MOD(:I, 100) / 1000.0, 28.9784 + MOD(:I, 77) / 1000.0, MOD(:I, 500) + 0.5,
+      '0212 ' || LPAD(:I, 7, '0'), '0216 555 12 34', NULL, '0212 555 00 00', NULL,
+      'info' || :I || '@ornek.com.tr', 'muhasebe' || :I || '@ornek.com.tr', NULL, 'www.ornek' || :I || '.com.tr',
+      IIF(MOD(:I, 10) = 0, 'Yıllık bakım sözleşmesi var. Kamera sistemi ' || :I || ' numaralı teklifle kuruldu.', NULL),
+      1);
+    I = I + 1;
+  END
+END)").arg(rows));
+    connection.disconnect();
+    made.emplace(rows, path);
+    return path;
+}
+
+std::unique_ptr<SqlConnection> connectTo(int rows)
+{
+    auto connection = std::make_unique<SqlConnection>();
+    ConnectionParams params;
+    params.database = databaseFor(rows);
+    connection->setParams(params);
+    connection->connect();
+    return connection;
+}
+
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The bare loop: prepare, execute, fetch into one descriptor area, copy each text
+// out, read each text blob. What any reader of these rows cannot avoid.
+void BM_OpenRaw(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    auto connection = connectTo(rows);
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        ISC_STATUS_ARRAY status;
+        isc_tr_handle tr = 0;
+        static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+        isc_start_transaction(status, &tr, 1, connection->handle(), sizeof tpb, tpb);
+        isc_stmt_handle stmt = 0;
+        isc_dsql_allocate_statement(status, connection->handle(), &stmt);
+        XSQLDA *out = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(64)));
+        out->version = SQLDA_VERSION1;
+        out->sqln = 64;
+        const QByteArray sql = kCustomerSql.toUtf8();
+        if (isc_dsql_prepare(status, &tr, &stmt, 0, sql.constData(), SQL_DIALECT_V6, out))
+            state.SkipWithError("prepare failed");
+        std::vector<std::unique_ptr<char[]>> buffers(out->sqld);
+        std::vector<short> nulls(out->sqld);
+        for (int i = 0; i < out->sqld; ++i) {
+            XSQLVAR &v = out->sqlvar[i];
+            const int type = v.sqltype & ~1;
+            const int length = type == SQL_VARYING ? v.sqllen + 2 : type == SQL_BLOB ? 8 : v.sqllen;
+            buffers[i].reset(new char[length + 8]);
+            v.sqldata = buffers[i].get();
+            v.sqlind = &nulls[i];
+        }
+        isc_dsql_execute(status, &tr, &stmt, SQL_DIALECT_V6, nullptr);
+        long fetched = 0;
+        while (isc_dsql_fetch(status, &stmt, SQL_DIALECT_V6, out) == 0) {
+            ++fetched;
+            for (int i = 0; i < out->sqld; ++i) {
+                XSQLVAR &v = out->sqlvar[i];
+                if ((v.sqltype & 1) && *v.sqlind < 0)
+                    continue;
+                const int type = v.sqltype & ~1;
+                if (type == SQL_VARYING) {
+                    const auto length = *reinterpret_cast<unsigned short *>(v.sqldata);
+                    benchmark::DoNotOptimize(QString::fromUtf8(v.sqldata + 2, length));
+                } else if (type == SQL_BLOB) {
+                    isc_blob_handle blob = 0;
+                    ISC_QUAD id = *reinterpret_cast<ISC_QUAD *>(v.sqldata);
+                    isc_open_blob2(status, connection->handle(), &tr, &blob, &id, 0, nullptr);
+                    QByteArray bytes;
+                    char segment[8192];
+                    unsigned short got = 0;
+                    while (isc_get_segment(status, &blob, &got, sizeof segment, segment) == 0 || status[1] == isc_segment)
+                        bytes.append(segment, got);
+                    isc_close_blob(status, &blob);
+                    benchmark::DoNotOptimize(QString::fromUtf8(bytes));
+                }
+            }
+        }
+        peak = std::max(peak, heapInUse() - before);
+        isc_dsql_free_statement(status, &stmt, DSQL_drop);
+        isc_commit_transaction(status, &tr);
+        std::free(out);
+        if (fetched != rows)
+            state.SkipWithError("row count differs");
+    }
+    state.counters["heap_bytes_per_row"] = double(peak) / rows;
+}
+
+void BM_OpenDataSet(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    auto connection = connectTo(rows);
+    std::size_t held = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        DataSet qryMusteri;
+        qryMusteri.setConnection(connection.get());
+        qryMusteri.setSql(kCustomerSql);
+        qryMusteri.setKeyGenerator(QStringLiteral("MUSTERI_ID_GEN"));
+        qryMusteri.open();
+        held = heapInUse() - before;
+        if (qryMusteri.recordCount() != rows)
+            state.SkipWithError("row count differs");
+    }
+    state.counters["heap_bytes_per_row"] = double(held) / rows;
+}
+
+QString needle()
+{
+    return QStringLiteral("güvenlik sis");
+}
+
+void BM_FilterRaw(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    auto connection = connectTo(rows);
+    DataSet qryMusteri;
+    qryMusteri.setConnection(connection.get());
+    qryMusteri.setSql(kCustomerSql);
+    qryMusteri.open();
+    const int column = qryMusteri.fieldIndex(QStringLiteral("MUSTERI_AD"));
+    std::vector<QString> names;
+    names.reserve(std::size_t(rows));
+    for (int row = 0; row < rows; ++row)
+        names.push_back(qryMusteri.valueAt(row, column).toString());
+    const QString text = needle();
+    for (auto _ : state) {
+        std::vector<int> shown;
+        for (int row = 0; row < rows; ++row) {
+            if (names[std::size_t(row)].contains(text, Qt::CaseInsensitive))
+                shown.push_back(row);
+        }
+        benchmark::DoNotOptimize(shown.data());
+    }
+}
+
+void BM_FilterDataSet(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    auto connection = connectTo(rows);
+    DataSet qryMusteri;
+    qryMusteri.setConnection(connection.get());
+    qryMusteri.setSql(kCustomerSql);
+    qryMusteri.setFilterOptions({true, false});
+    qryMusteri.open();
+    qryMusteri.setFiltered(true);
+    const QString filters[2] = {QStringLiteral("MUSTERI_AD LIKE '%%1%'").arg(needle()),
+                                QStringLiteral("MUSTERI_AD LIKE '%%1%'").arg(needle().chopped(1))};
+    int turn = 0;
+    for (auto _ : state) {
+        qryMusteri.setFilter(filters[turn++ % 2]); // as the user types, each key filters again
+        benchmark::DoNotOptimize(qryMusteri.recordCount());
+    }
+    if (qryMusteri.recordCount() == 0 || qryMusteri.recordCount() == rows)
+        state.SkipWithError("the filter should keep some rows");
+}
+
+void BM_LocateDataSet(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    auto connection = connectTo(rows);
+    DataSet qryMusteri;
+    qryMusteri.setConnection(connection.get());
+    qryMusteri.setSql(kCustomerSql);
+    qryMusteri.open();
+    qryMusteri.last();
+    const QVariant lastId = qryMusteri.value(QStringLiteral("ID"));
+    for (auto _ : state) {
+        qryMusteri.first();
+        if (!qryMusteri.locate(QStringLiteral("ID"), lastId))
+            state.SkipWithError("not found");
+    }
+    state.SetComplexityN(rows);
+}
+
+BENCHMARK(BM_OpenRaw)->Arg(100000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDataSet)->Arg(100000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterRaw)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterDataSet)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateDataSet)->Arg(10000)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+
+// Collects the medians so the ratios can be printed after the tables.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.aggregate_name == "median")
+                medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    try {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const SqlError &error) {
+        std::fprintf(stderr, "database error: %s\n", qPrintable(error.message()));
+        return 1;
+    }
+    auto ratio = [&](const char *name, const char *base, const char *target) {
+        const auto a = reporter.medians.find(name);
+        const auto b = reporter.medians.find(base);
+        if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
+            return;
+        std::printf("%-24s / %-24s = %5.2f   (target %s)\n", name, base, a->second / b->second, target);
+    };
+    std::printf("\nMedian ratios\n");
+    ratio("BM_OpenDataSet/100000", "BM_OpenRaw/100000", "<= 1.25");
+    ratio("BM_FilterDataSet/100000", "BM_FilterRaw/100000", "<= 2");
+    ratio("BM_LocateDataSet/100000", "BM_LocateDataSet/10000", "about 10: linear");
+    benchmark::Shutdown();
+    return 0;
+}
