@@ -238,6 +238,36 @@ TEST_F(DataSetTest, FiltersTheLoadedRows)
     EXPECT_EQ(customers.recordCount(), 3);
 }
 
+TEST_F(DataSetTest, NewRowsAreAnnouncedBeforeTheCurrentRow)
+{
+    customers.open();
+    customers.moveTo(2);
+    QStringList order;
+    QObject::connect(&customers, &DataSet::rowsReset, &customers, [&] { order << QStringLiteral("rowsReset"); });
+    QObject::connect(&customers, &DataSet::afterScroll, &customers, [&] { order << QStringLiteral("afterScroll"); });
+    customers.setFilter(QStringLiteral("ID <= 2"));
+    customers.setFiltered(true);
+    customers.refresh();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("rowsReset"), QStringLiteral("afterScroll"),
+                                  QStringLiteral("rowsReset"), QStringLiteral("afterScroll")}));
+}
+
+TEST_F(DataSetTest, APostedRowThatLeavesTheFilterIsNoLongerShown)
+{
+    customers.setFilterOptions({true, false});
+    customers.open();
+    customers.setFilter(QStringLiteral("MUSTERI_AD LIKE 'ı%'"));
+    customers.setFiltered(true);
+    ASSERT_EQ(customers.recordCount(), 2);
+    customers.locate(QStringLiteral("ID"), 4);
+    customers.edit();
+    customers.setValue(QStringLiteral("MUSTERI_AD"), QStringLiteral("Merkez Şube"));
+    customers.post();
+    EXPECT_EQ(customers.recordCount(), 1);
+    EXPECT_EQ(customers.fieldByName(QStringLiteral("ID")).asInteger(), 1);
+    connection.execute(QStringLiteral("UPDATE MUSTERI SET MUSTERI_AD = 'Işık Şube' WHERE ID = 4"));
+}
+
 TEST_F(DataSetTest, DetailsFollowTheirMasterLocallyOrFromTheServer)
 {
     DataSet persons;

@@ -358,14 +358,14 @@ void DataSet::readRows()
         readOnly[std::size_t(i)] = foreign || computed.contains(column.field, Qt::CaseInsensitive);
     }
 
-    std::vector<Cell> cells;
+    QList<Cell> cells;
     if (!serverDetail || key.isValid()) {
         if (serverDetail)
             statement.bind(statement.parameterCount() - 1, key);
         statement.execute();
         while (statement.next()) {
             for (int i = 0; i < count; ++i)
-                cells.push_back(statement.value(i));
+                cells.append(statement.value(i));
         }
     }
     transaction.commit();
@@ -411,26 +411,40 @@ void DataSet::rebuildVisible()
     }
 }
 
-void DataSet::applyFilterText()
+QString DataSet::prepareFilter()
 {
     try {
         m_filter = m_filtered ? FilterExpression::parse(
                                     m_filterText, [this](const QString &name) { return fieldIndex(name); },
                                     m_filterOptions)
                               : FilterExpression();
-    } catch (const FilterError &) {
+    } catch (const FilterError &error) {
         m_filter = FilterExpression();
-        rebuildVisible();
-        setCurrent(recordCount() > 0 ? 0 : -1, true);
-        Q_EMIT rowsReset();
-        throw;
+        return error.message();
     }
-    rebuildVisible();
-    setCurrent(recordCount() > 0 ? 0 : -1, true);
-    Q_EMIT rowsReset();
+    return {};
 }
 
-void DataSet::setCurrent(int index, bool force)
+void DataSet::applyFilterText()
+{
+    const QString error = prepareFilter();
+    rebuildVisible();
+    resetRows(0);
+    if (!error.isEmpty())
+        throw FilterError(error);
+}
+
+void DataSet::resetRows(int index)
+{
+    const int count = recordCount();
+    m_current = count == 0 ? -1 : std::clamp(index, 0, count - 1);
+    m_bof = m_current <= 0;
+    m_eof = m_current < 0 || m_current == count - 1;
+    Q_EMIT rowsReset();
+    Q_EMIT afterScroll();
+}
+
+void DataSet::setCurrent(int index)
 {
     const int count = recordCount();
     if (count == 0) {
@@ -438,7 +452,7 @@ void DataSet::setCurrent(int index, bool force)
     } else {
         index = std::clamp(index, 0, count - 1);
     }
-    if (index == m_current && !force)
+    if (index == m_current)
         return;
     m_current = index;
     Q_EMIT afterScroll();
@@ -453,16 +467,7 @@ void DataSet::open()
     m_modified.clear();
     m_current = -1;
     m_bof = m_eof = true;
-    QString filterError;
-    try {
-        m_filter = m_filtered ? FilterExpression::parse(
-                                    m_filterText, [this](const QString &name) { return fieldIndex(name); },
-                                    m_filterOptions)
-                              : FilterExpression();
-    } catch (const FilterError &error) {
-        m_filter = FilterExpression();
-        filterError = error.message();
-    }
+    const QString filterError = prepareFilter();
     rebuildVisible();
     m_state = DataSetState::Browse;
     m_current = recordCount() > 0 ? 0 : -1;
@@ -483,8 +488,7 @@ void DataSet::close()
     Q_EMIT beforeClose();
     m_buffer.clear();
     m_modified.clear();
-    m_cells.clear();
-    m_cells.shrink_to_fit();
+    m_cells = QList<Cell>();
     m_visible.clear();
     m_allVisible = true;
     m_current = -1;
@@ -504,22 +508,12 @@ void DataSet::refresh()
     const QVariant key = keyColumn >= 0 ? value(keyColumn) : QVariant();
     const int oldIndex = m_current;
     readRows();
-    try {
-        m_filter = m_filtered ? FilterExpression::parse(
-                                    m_filterText, [this](const QString &name) { return fieldIndex(name); },
-                                    m_filterOptions)
-                              : FilterExpression();
-    } catch (const FilterError &) {
-        m_filter = FilterExpression();
-    }
+    prepareFilter(); // a filter that no longer parses was refused when it was set
     rebuildVisible();
     int index = key.isValid() ? find(m_columns[std::size_t(keyColumn)].name, key) : -1;
     if (index < 0)
         index = oldIndex;
-    Q_EMIT rowsReset();
-    setCurrent(index < 0 ? 0 : index, true);
-    m_bof = m_current <= 0;
-    m_eof = m_current < 0 || m_current == recordCount() - 1;
+    resetRows(index);
 }
 
 // Leaving a row that is being edited keeps what was typed, as the user expects.
@@ -615,9 +609,24 @@ int DataSet::find(const QString &column, const QVariant &value, LocateOptions op
     if (index < 0)
         refuse(QStringLiteral("Alan bulunamadı: %1").arg(column));
     const int count = recordCount();
+    auto cellAt = [&](int row) -> const QVariant & {
+        return rowCells(m_allVisible ? row : m_visible[std::size_t(row)])[index];
+    };
+    // Keys are looked up often: whole numbers in whole-number cells skip the general comparison.
+    const SqlType type = m_columns[std::size_t(index)].type;
+    if (isIntegral(value) && (type == SqlType::Integer || type == SqlType::BigInt)) {
+        const qlonglong wanted = value.toLongLong();
+        for (int row = 0; row < count; ++row) {
+            const QVariant &cell = cellAt(row);
+            const int kind = cell.typeId();
+            if ((kind == QMetaType::Int && *static_cast<const int *>(cell.constData()) == wanted)
+                || (kind == QMetaType::LongLong && *static_cast<const qlonglong *>(cell.constData()) == wanted))
+                return row;
+        }
+        return -1;
+    }
     for (int row = 0; row < count; ++row) {
-        const int base = m_allVisible ? row : m_visible[std::size_t(row)];
-        if (sameValue(rowCells(base)[index], value, options.caseInsensitive, options.partialKey))
+        if (sameValue(cellAt(row), value, options.caseInsensitive, options.partialKey))
             return row;
     }
     return -1;
@@ -839,7 +848,7 @@ void DataSet::post()
     int base;
     if (inserting) {
         base = baseRowCount();
-        m_cells.insert(m_cells.end(), m_buffer.begin(), m_buffer.end());
+        m_cells.append(QList<Cell>(m_buffer.begin(), m_buffer.end()));
     } else {
         base = currentBaseRow();
         std::copy(m_buffer.begin(), m_buffer.end(), rowCells(base));
@@ -852,15 +861,19 @@ void DataSet::post()
         // The row is written; showing it without the server's additions is acceptable.
     }
     setState(DataSetState::Browse);
-    if (inserting) {
+    // The filter and the master link judge the written row again.
+    const bool stillShown = m_allVisible || (passesMaster(base) && (m_filter.isEmpty() || !m_filtered
+                                                                     || m_filter.matches(rowCells(base))));
+    if (inserting || !stillShown) {
+        const int previous = m_current;
         rebuildVisible();
-        int index = base;
+        int index = m_allVisible ? base : previous;
         if (!m_allVisible) {
             const auto it = std::find(m_visible.begin(), m_visible.end(), base);
-            index = it == m_visible.end() ? m_current : static_cast<int>(it - m_visible.begin());
+            if (it != m_visible.end())
+                index = static_cast<int>(it - m_visible.begin());
         }
-        Q_EMIT rowsReset();
-        setCurrent(index, true);
+        resetRows(index);
     } else {
         Q_EMIT rowChanged(m_current);
         Q_EMIT afterScroll();
@@ -939,10 +952,7 @@ void DataSet::masterScrolled()
         readRows();
     }
     rebuildVisible();
-    Q_EMIT rowsReset();
-    setCurrent(0, true);
-    m_bof = true;
-    m_eof = recordCount() <= 1;
+    resetRows(0);
 }
 
 void DataSet::masterClosed()

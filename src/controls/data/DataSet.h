@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -200,8 +201,11 @@ private:
     void setState(DataSetState state);
     void readRows();
     void rebuildVisible();
+    QString prepareFilter(); // the parse error, or empty
     void applyFilterText();
-    void setCurrent(int index, bool force = false);
+    // Announces a new set of shown rows, then the current row.
+    void resetRows(int index);
+    void setCurrent(int index);
     void checkActive() const;
     QString effectiveSql() const;
     void masterScrolled();
@@ -223,7 +227,7 @@ private:
     std::vector<SqlColumn> m_columns;
     QHash<QString, int> m_columnIndex; // upper-case name -> index
     std::vector<bool> m_readOnly;
-    std::vector<Cell> m_cells; // row-major, m_columns.size() cells per row
+    QList<Cell> m_cells; // row-major, m_columns.size() cells per row; QList grows by moving bytes
     std::vector<int> m_visible; // shown rows as base row numbers
     bool m_allVisible = true;   // m_visible is the identity
     int m_current = -1;
