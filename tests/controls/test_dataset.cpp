@@ -134,6 +134,17 @@ TEST_F(DataSetTest, NewRowsTakeTheirKeyFromTheGeneratorAndTheServersDefaults)
     connection.execute(QStringLiteral("DELETE FROM MUSTERI WHERE ID = ?"), {id});
 }
 
+TEST_F(DataSetTest, ValuesOfANewRowAreAnnouncedPerField)
+{
+    customers.open();
+    QSignalSpy fields(&customers, &DataSet::fieldChanged);
+    customers.append();
+    customers.setValue(QStringLiteral("TEL"), QStringLiteral("0212"));
+    ASSERT_EQ(fields.count(), 1);
+    EXPECT_EQ(fields.at(0).at(0).toInt(), customers.fieldIndex(QStringLiteral("TEL")));
+    customers.cancel();
+}
+
 TEST_F(DataSetTest, ARefusedPostKeepsTheStateAndWhatWasTyped)
 {
     customers.open();

@@ -13,6 +13,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     QApplication app(argc, argv);
+    // Tests close main windows; that must not quit the loops of later tests' dialogs.
+    QApplication::setQuitOnLastWindowClosed(false);
     // No test may touch the settings of the user running it.
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());

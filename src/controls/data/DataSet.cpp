@@ -697,6 +697,7 @@ void DataSet::setValue(int index, const QVariant &value)
         return;
     m_buffer[std::size_t(index)] = converted;
     m_modified[std::size_t(index)] = true;
+    Q_EMIT fieldChanged(index);
     if (m_state == DataSetState::Edit && m_current >= 0)
         Q_EMIT rowChanged(m_current);
 }

@@ -188,6 +188,8 @@ Q_SIGNALS:
     void rowsReset();
     // Values of one shown row changed.
     void rowChanged(int row);
+    // A value of the row being edited or inserted changed (by setValue).
+    void fieldChanged(int field);
     void afterPost();
     void afterCancel();
 

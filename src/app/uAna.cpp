@@ -1,0 +1,772 @@
+#include "uAna.h"
+
+#include "common/uOrtakIslemler.h"
+#include "controls/data/DataSet.h"
+#include "controls/sql/SqlError.h"
+#include "controls/widgets/AlertManager.h"
+#include "controls/widgets/Backstage.h"
+#include "controls/widgets/Editors.h"
+#include "controls/widgets/FocusNavigation.h"
+#include "controls/widgets/MessageBox.h"
+#include "controls/widgets/PageControl.h"
+#include "controls/widgets/ProcessExit.h"
+#include "controls/widgets/Ribbon.h"
+#include "controls/widgets/Skins.h"
+#include "controls/widgets/StatusBar.h"
+#include "controls/widgets/TaskDialog.h"
+#include "customers/uFrmMusteri.h"
+#include "data/kvVeyRegistry.h"
+#include "data/uBaglan.h"
+#include "data/uDmGenel.h"
+#include "data/uDmKod.h"
+#include "login/User.h"
+#include "login/uGiris.h"
+#include "products/uFrmUrun.h"
+#include "products/uFrmUrunAra.h"
+#include "products/uKodTablolari.h"
+#include "staff/ufrmGenel.h"
+#include "systems/uFrmSistem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+TfrmAna *frmAna = nullptr;
+TMusteriBul AktifMusteriBul = mbBilinmiyor;
+
+namespace {
+
+// A simple, crisp command icon: a coloured rounded square with a symbol.
+QIcon glyph(const QString &symbol, const QColor &color)
+{
+    QIcon icon;
+    for (int size : {24, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 5.0, size / 5.0);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(size * (symbol.size() > 1 ? 0.38 : 0.58));
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, symbol);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+const QColor kBlue(0x2b, 0x57, 0x9a);
+const QColor kGreen(0x2e, 0x7d, 0x32);
+const QColor kOrange(0xe6, 0x7e, 0x22);
+const QColor kRed(0xc0, 0x39, 0x2b);
+const QColor kPurple(0x6a, 0x1b, 0x9a);
+const QColor kGrey(0x60, 0x6b, 0x78);
+
+// The shared queries a person edits through bound editors.
+QList<DataSet *> duzenlenebilirSorgular()
+{
+    if (!DmGenel)
+        return {};
+    return {&DmGenel->qryMusteri, &DmGenel->qryFirma, &DmGenel->qryPersonel, &DmGenel->qryArac,
+            &DmGenel->qryAracBakim, &DmGenel->qryAyarlar};
+}
+
+} // namespace
+
+TfrmAna::TfrmAna(QWidget *parent) : QMainWindow(parent)
+{
+    frmAna = this;
+    setObjectName(QStringLiteral("frmAna"));
+    FormCreate();
+}
+
+TfrmAna::~TfrmAna()
+{
+    FormDestroy();
+    if (frmAna == this)
+        frmAna = nullptr;
+}
+
+QAction *TfrmAna::barAction(const QString &name) const
+{
+    return m_barAna.value(name);
+}
+
+void TfrmAna::FormCreate()
+{
+    RibbonAna = new Ribbon(this);
+    RibbonAna->setObjectName(QStringLiteral("RibbonAna"));
+    setMenuWidget(RibbonAna);
+
+    pnlAna = new QWidget(this);
+    pnlAna->setObjectName(QStringLiteral("pnlAna"));
+    auto *host = new QVBoxLayout(pnlAna);
+    host->setContentsMargins(2, 2, 2, 2);
+    setCentralWidget(pnlAna);
+
+    sbDurum = new StatusBar(this);
+    sbDurum->setObjectName(QStringLiteral("sbDurum"));
+    sbDurum->addTextPanel(320);
+    sbDurum->addTextPanel();
+    setStatusBar(sbDurum);
+
+    styAna = new SkinController(this);
+    styAna->setObjectName(QStringLiteral("styAna"));
+    AnaTema = new SkinGallery(this);
+    AnaTema->setObjectName(QStringLiteral("AnaTema"));
+    AnaTema->setCaptionVisible(false);
+
+    VeyMsg = new AlertManager(this);
+    VeyMsg->setObjectName(QStringLiteral("VeyMsg"));
+
+    menGenel = new QMenu(this);
+    menGenel->setObjectName(QStringLiteral("menGenel"));
+    ribbonMenu = new QMenu(this);
+    ribbonMenu->setObjectName(QStringLiteral("ribbonMenu"));
+
+    dialoglariKur();
+    ribbonKur();
+    backstageKur();
+
+    for (TFrameModul modul : {TFrameModul::fmUrunKayit, TFrameModul::fmKodTablolari, TFrameModul::fmUrunAra,
+                              TFrameModul::fmSistemKayit, TFrameModul::fmMusteri})
+        FrameOlustur(modul);
+
+    styAna->beginUpdate();
+    styAna->setSkinName(QStringLiteral("Office2010Blue"));
+    styAna->setNativeStyle(false);
+    styAna->endUpdate();
+    AnaTema->selectSkin(QStringLiteral("Office2010Blue"));
+
+    FocusNavigation::install(this);
+    setWindowState(Qt::WindowMaximized);
+}
+
+void TfrmAna::dialoglariKur()
+{
+    auto make = [this](const char *name, const QString &title) {
+        auto *dialog = new TaskDialog(this);
+        dialog->setObjectName(QLatin1String(name));
+        dialog->setTitle(title);
+        dialog->setCommandLinks(true);
+        dialog->setExpanderCaption(QStringLiteral("Ayrıntılar"));
+        dialog->setPosition(TaskDialog::Position::CenterOnOwner);
+        return dialog;
+    };
+    const QString q = QStringLiteral("\"");
+
+    tdMesaj = make("tdMesaj", QString());
+    tdMesaj->addButton(QStringLiteral("TAMAM"));
+    tdMesaj->setPosition(TaskDialog::Position::CenterOnScreen);
+    tdMesaj->setExpandedByDefault(true);
+
+    tdSil = make("tdSil", QStringLiteral("Kayıt Silme Onayı"));
+    tdSil->addButton(QStringLiteral("Kayıt Sil"));
+    tdSil->addButton(QStringLiteral("İptal"));
+    tdSil->setDefaultResult(100);
+    tdSil->setInstruction(QStringLiteral("Bu kaydı Silmek İstediğinize Emin misiniz?"));
+    tdSil->setExpandedText(QStringLiteral("İşlemi onaylandığınızda kesin silme işlemi yapılr.  "));
+    tdSil->setFooterIcon(TaskDialog::FooterIcon::Information);
+
+    tdKayit = make("tdKayit", QStringLiteral("Kayıt Değişikliği"));
+    tdKayit->addButton(QStringLiteral("Kaydet"));
+    tdKayit->addButton(QStringLiteral("Kaydetmeden Çık"));
+    tdKayit->addButton(QStringLiteral("İptal"));
+    tdKayit->setDefaultResult(100);
+    tdKayit->setContent(QStringLiteral("Ekranı kapatmadan önce yaptığınız değişiklikleri kaydetmek istiyor musunuz?"));
+    tdKayit->setExpandedText(QStringLiteral("Veri Tabanında bir değişiklik işlemi yapılmıştır. ") + q
+                             + QStringLiteral("Kaydet") + q
+                             + QStringLiteral(" seçeneği ile kayıt işlemini gerçekleştirebilir veya ") + q
+                             + QStringLiteral("Kaydetmeden Çık") + q
+                             + QStringLiteral(" seçeneği ile işlem yapmadan ekranı kapatabilirsiniz."));
+    tdKayit->setFooterIcon(TaskDialog::FooterIcon::Warning);
+
+    tdMusteriBul = make("tdMusteriBul", QStringLiteral("Müşteri Bul"));
+    tdMusteriBul->addButton(QStringLiteral("Müşteri Bul"));
+    tdMusteriBul->addButton(QStringLiteral("İptal"));
+    tdMusteriBul->setDefaultResult(100);
+    tdMusteriBul->setExpandedText(q + QStringLiteral("Müşteri Bul") + q
+                                  + QStringLiteral(" butonuna bastığınızda; işleme devam edebilirsiniz. Yada yeni "
+                                                   "müşteri kaydı oluşturarak işleminize devam edebilirsiniz."));
+    tdMusteriBul->setFooterIcon(TaskDialog::FooterIcon::Information);
+
+    tdAltGrupEkle = make("tdAltGrupEkle", QStringLiteral("Alt Grup Ekleme İşlemi"));
+    tdAltGrupEkle->addButton(QStringLiteral("Ekle"));
+    tdAltGrupEkle->addButton(QStringLiteral("İptal"));
+    tdAltGrupEkle->setDefaultResult(100);
+    tdAltGrupEkle->setExpandedText(q + QStringLiteral("Evet") + q
+                                   + QStringLiteral(" butonuna bastığınızda; yazdığınız grup, seçli gruba Alt Grup "
+                                                    "olarak eklenecektir."));
+    tdAltGrupEkle->setFooterIcon(TaskDialog::FooterIcon::Information);
+
+    tdFotoOnayla = make("tdFotoOnayla", QStringLiteral("Aktif Fotoğraf Atama"));
+    tdFotoOnayla->addButton(QStringLiteral("Evet"));
+    tdFotoOnayla->addButton(QStringLiteral("İptal"));
+    tdFotoOnayla->setDefaultResult(100);
+    tdFotoOnayla->setInstruction(QStringLiteral("Aktif Fotoğraf Daha Önceden Ouşturulmuş. Seçtiğiniz Fotoğrafın "
+                                                "Aktif Olmasını istiyor musunuz?"));
+    tdFotoOnayla->setExpandedText(q + QStringLiteral("Evet") + q
+                                  + QStringLiteral(" butonuna bastığınızda  önceki aktif fotoğraf silinir sizin "
+                                                   "seçtiğiniz fotoğraf aktif olur."));
+    tdFotoOnayla->setFooterIcon(TaskDialog::FooterIcon::Information);
+}
+
+void TfrmAna::ribbonKur()
+{
+    auto action = [this](const char *name, const QString &caption, const QIcon &icon = {}, bool enabled = true) {
+        auto *a = new QAction(icon, caption, this);
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(enabled);
+        m_barAna.insert(a->objectName(), a);
+        return a;
+    };
+    auto submenu = [this, &action](const char *name, const QString &caption, const QIcon &icon, bool enabled,
+                                   const QList<QAction *> &items) {
+        QAction *a = action(name, caption, icon, enabled);
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(name) + QStringLiteral("Menu"));
+        for (QAction *item : items) {
+            if (item)
+                menu->addAction(item);
+            else
+                menu->addSeparator();
+        }
+        a->setMenu(menu);
+        return a;
+    };
+    auto section = [](QAction *sub, int position, const QString &caption) {
+        QMenu *menu = sub->menu();
+        QAction *before = menu->actions().value(position);
+        QAction *sep = menu->insertSection(before, caption);
+        sep->setObjectName(QStringLiteral("section"));
+    };
+
+    // Genel
+    RibbonTab *tabGenel = RibbonAna->addTab(QStringLiteral("tabGenel"), QStringLiteral("Genel"));
+    RibbonGroup *araclar = tabGenel->addGroup(QStringLiteral("barAnaBar1"), QStringLiteral("Araçlar"));
+    QAction *doviz = action("btnBarDovizKuru", QStringLiteral("Döviz Kuru"), glyph(QStringLiteral("₺"), kGreen), false);
+    QAction *hesap = action("btnBarHesapMakinesi", QStringLiteral("Hesap Makinesi"), glyph(QStringLiteral("±"), kGrey));
+    QAction *pirim = action("btnPersonelPirim", QStringLiteral("Personel Örnek Pirim Hesaplama"),
+                            glyph(QStringLiteral("%"), kPurple));
+    araclar->addLargeButton(doviz);
+    araclar->addLargeButton(hesap);
+    araclar->addLargeButton(pirim);
+    RibbonGroup *cikisGrubu = tabGenel->addGroup(QStringLiteral("barAnaBar7"), QString());
+    QAction *cikis = action("btnBarCikis", QStringLiteral("Çıkış"), glyph(QStringLiteral("×"), kRed));
+    cikisGrubu->addLargeButton(cikis);
+
+    RibbonAna->addTab(QStringLiteral("tabRaporlama"), QStringLiteral("Raporlama"));
+
+    // Ürün Yönetim
+    RibbonTab *tabUrun = RibbonAna->addTab(QStringLiteral("tabUrunYonetim"), QStringLiteral("Ürün Yönetim"));
+    RibbonGroup *urun = tabUrun->addGroup(QStringLiteral("barAnaBar2"), QStringLiteral("Ürün"));
+    urun->addLargeButton(action("btnBarUrunKayit", QStringLiteral("Ürün Kayıt"), glyph(QStringLiteral("+"), kBlue)));
+    urun->addLargeButton(action("btnBarUrunListele", QStringLiteral("Ürün Listele"), glyph(QStringLiteral("≡"), kBlue)));
+    urun->addSmallButton(action("btnBarAra", QStringLiteral("Ara"), glyph(QStringLiteral("?"), kGrey)));
+    urun->addSmallButton(action("btnBarYenile", QStringLiteral("Yenile"), glyph(QStringLiteral("↻"), kGrey), false));
+
+    // Tanımlamalar
+    RibbonTab *tabTanim = RibbonAna->addTab(QStringLiteral("tabTanimlamalar"), QStringLiteral("Tanımlalar"));
+    RibbonGroup *tanim = tabTanim->addGroup(QStringLiteral("barAnaBar3"), QStringLiteral("Tanımlama"));
+    tanim->addLargeButton(submenu("dxBarSubItemUrunGrubu", QStringLiteral("Ürün Grubu Tanımlama"),
+                                  glyph(QStringLiteral("G"), kBlue), true,
+                                  {action("btnBarUrunGrubuT", QStringLiteral("Ürün Grubu Tanımla")),
+                                   action("btnBarUrunAltGrubuT", QStringLiteral("Ürün Alt Grubu Tanımla"))}));
+    tanim->addLargeButton(submenu("dxBarSubItemMarkaModel", QStringLiteral("Marka Model Tanımlama"),
+                                  glyph(QStringLiteral("M"), kBlue), true,
+                                  {action("btnBarMarkaT", QStringLiteral("Marka Tanımla")),
+                                   action("btnBarModelT", QStringLiteral("Model Tanımla"))}));
+    tanim->addLargeButton(action("btnBarTedFirT", QStringLiteral("Tedarikçi Firma Tanımlama"),
+                                 glyph(QStringLiteral("T"), kBlue)));
+    tanim->addLargeButton(submenu("dxBarSubItemAriza", QStringLiteral("Arıza Türü Tanımlama"),
+                                  glyph(QStringLiteral("A"), kOrange), true,
+                                  {action("dxBarButton3", QStringLiteral("Arıza Türü Tanımla")),
+                                   action("dxBarButton2", QStringLiteral("Arıza Alt Türü Tanımla"))}));
+    tanim->addLargeButton(action("dxBarButton4", QStringLiteral("Çağrı Durumu Tanımlama"), glyph(QStringLiteral("Ç"), kOrange)));
+    tanim->addLargeButton(action("dxBarButton5", QStringLiteral("Kargo Tanımlama"), glyph(QStringLiteral("K"), kOrange)));
+
+    // Yeni Kart Kayıtları
+    RibbonTab *tabKart = RibbonAna->addTab(QStringLiteral("RibbonAnaTab2"), QStringLiteral("Yeni  Kart Kayıtları"));
+    RibbonGroup *kart = tabKart->addGroup(QStringLiteral("barAnaBar5"), QStringLiteral("Kart Yönetim"));
+    QAction *musteri = submenu("dxBarSubItem5", QStringLiteral("Müşteri"), glyph(QStringLiteral("M"), kGreen), true,
+                               {action("dxBarButton25", QStringLiteral("Kurumsal Müşteri (Kurum/Firma)")),
+                                action("dxBarButton26", QStringLiteral("Kişi"))});
+    kart->addLargeButton(musteri);
+    kart->addLargeButton(action("btnFirma", QStringLiteral("Firma Kartı"), glyph(QStringLiteral("F"), kGreen)));
+    QAction *arac = submenu("dxBarSubItemArac", QStringLiteral("Firma Araç Kartı"), glyph(QStringLiteral("A"), kGreen), true,
+                            {action("dxBarButton29", QStringLiteral("Araç Listesi")),
+                             action("dxBarButton30", QStringLiteral("Araç Bakım Listesi")),
+                             action("dxBarButton27", QStringLiteral("Araç Kayıt")),
+                             action("dxBarButton28", QStringLiteral("Araç Bakım Kayıt"))});
+    section(arac, 2, QStringLiteral("Kayıt İşlemleri"));
+    kart->addLargeButton(arac);
+    kart->addLargeButton(action("dxBarLargeButton2", QStringLiteral("Servis Kartı"), glyph(QStringLiteral("S"), kGrey), false));
+    kart->addLargeButton(submenu("dxBarSubItemSistem", QStringLiteral("Sistem Kurulum/Montaj"),
+                                 glyph(QStringLiteral("K"), kGrey), false,
+                                 {action("dxBarButton16", QStringLiteral("Sistem Kurulum"), {}, false),
+                                  action("btnBarBakimSozlesmesi", QStringLiteral("Bakım Sözleşmesi"), {}, false),
+                                  action("btnBarMontaj", QStringLiteral("Montaj"), {}, false),
+                                  action("btnBarServis", QStringLiteral("Servis"), {}, false),
+                                  action("btnBarTamir", QStringLiteral("Tamir-Onarım"), {}, false),
+                                  action("btnBarMontajDMontaj", QStringLiteral("Montaj-D-Montaj"), {}, false),
+                                  action("btnBarDMontaj", QStringLiteral("D-Montaj"), {}, false)}));
+    kart->addLargeButton(action("btnBarEkipKarti", QStringLiteral("Ekip Kartı"), glyph(QStringLiteral("E"), kGrey), false));
+    kart->addLargeButton(action("btnBarUrunKarti", QStringLiteral("Ürün Kartı"), glyph(QStringLiteral("Ü"), kGrey), false));
+    kart->addLargeButton(submenu("dxBarSubItemFatura", QStringLiteral("Fatura Kartı"), glyph(QStringLiteral("₺"), kGrey), false,
+                                 {action("dxBarButton23", QStringLiteral("Alış Faturası"), {}, false),
+                                  action("dxBarButton24", QStringLiteral("Satış Faturası"), {}, false)}));
+    RibbonGroup *sorgu = tabKart->addGroup(QStringLiteral("barAnaBar6"), QStringLiteral("Kart Sorgu ve Raporlama"));
+    sorgu->addLargeButton(submenu("dxBarSubItemGaranti", QStringLiteral("Garanti Takibi"), glyph(QStringLiteral("G"), kGrey), false,
+                                  {action("btnBarGarantisiBiten", QStringLiteral("Garantisi Biten Sistemler"), {}, false),
+                                   action("btnBarGarantisiBitecek", QStringLiteral("Garantisi Bitecek Sistemler"), {}, false),
+                                   action("btnBarGarantili", QStringLiteral("Garantili Sistemler"), {}, false)}));
+    QAction *sozlesme = submenu(
+        "dxBarSubItemSozlesme", QStringLiteral("Sözleşme Takibi"), glyph(QStringLiteral("S"), kGrey), false,
+        {action("btnBarBakimSozlesmeleri", QStringLiteral("Bakım Sözleşmeleri"), {}, false),
+         action("btnBarGidilmemis", QStringLiteral("Gidilmemiş Bakımlı Müşteriler"), {}, false),
+         action("btnBarYenilemeyen", QStringLiteral("Sözleşme Yenilemeyen Müşteriler"), {}, false),
+         action("btnBarSozlesmesiBiten", QStringLiteral("Sözleşmesi Biten Müşteriler"), {}, false),
+         action("btnBarAktifSozlesmeli", QStringLiteral("Aktif Sözleşmeli Müşteriler"), {}, false),
+         action("btnBarBakimHareket", QStringLiteral("Bakım Hareket Listesi"), {}, false),
+         action("btnBarSozlesmeCihaz", QStringLiteral("Sözleşme Kapsamındaki Cihazlar"), {}, false)});
+    section(sozlesme, 1, QStringLiteral("Sözleşme Sorgulama"));
+    sorgu->addLargeButton(sozlesme);
+
+    // Görünüm
+    RibbonTab *tabGorunum = RibbonAna->addTab(QStringLiteral("RibbonAnaTab1"), QStringLiteral("Görünüm"));
+    RibbonGroup *tema = tabGorunum->addGroup(QStringLiteral("barAnaBar4"), QStringLiteral("Tema Değiştirme"));
+    tema->addWidget(AnaTema);
+
+    // Quick access: the skins, "Döviz Kuru", "Hesap Makinesi", "Çıkış".
+    RibbonAna->addQuickAccess(AnaTema->createQuickAccessAction(this));
+    RibbonAna->addQuickAccess(doviz);
+    RibbonAna->addQuickAccess(hesap);
+    RibbonAna->addQuickAccess(cikis);
+
+    QMenu *araclarMenu = ribbonMenu->addMenu(QStringLiteral("Araçlar"));
+    araclarMenu->addAction(doviz);
+    araclarMenu->addAction(hesap);
+
+    RibbonAna->setColorSchemeName(QStringLiteral("Office2010Blue"));
+    RibbonAna->setAccentColor(kOrange);
+    RibbonAna->setCurrentTab(tabUrun);
+
+    connect(cikis, &QAction::triggered, this, &TfrmAna::btnBarCikisClick);
+    connect(hesap, &QAction::triggered, this, &TfrmAna::btnBarHesapMakinesiClick);
+    connect(AnaTema, &SkinGallery::skinChanged, this, &TfrmAna::AnaTemaSkinChanged);
+    connect(musteri->menu(), &QMenu::aboutToShow, this, &TfrmAna::dxBarSubItem5Click);
+    connect(barAction(QStringLiteral("dxBarButton25")), &QAction::triggered, this, &TfrmAna::dxBarButton25Click);
+}
+
+void TfrmAna::backstageKur()
+{
+    ribbonAnaMenu = new Backstage(this);
+    ribbonAnaMenu->setObjectName(QStringLiteral("ribbonAnaMenu"));
+    RibbonAna->setBackstage(ribbonAnaMenu);
+
+    ribbonAnaMenu->addTab(QStringLiteral("tabSYeni"), QStringLiteral("Yeni"));
+
+    tabSVeriTabani = ribbonAnaMenu->addTab(QStringLiteral("tabSVeriTabani"), QStringLiteral("Veri Tabanı"));
+    auto *vt = new QVBoxLayout(tabSVeriTabani);
+    auto *vtBaslik = new QLabel(QStringLiteral("Veri Tabanı Ayarları"), tabSVeriTabani);
+    QFont baslikFont = vtBaslik->font();
+    baslikFont.setPointSize(baslikFont.pointSize() + 6);
+    vtBaslik->setFont(baslikFont);
+    vt->addWidget(vtBaslik);
+    gcVeriTabani = new BackstageGallery(tabSVeriTabani);
+    gcVeriTabani->setObjectName(QStringLiteral("gcVeriTabani"));
+    gcVeriTabani->addGroup(QStringLiteral("Bağlantı Ayarları"));
+    btnVtBaglanti = gcVeriTabani->addItem(QStringLiteral("btnVtBaglanti"), QStringLiteral("Veri Tabanı Bağlantı Ayarları"),
+                                          QStringLiteral("Veri Tabanı Bağlantı Ayarlarını bu kısımdan yapabilirsiniz."));
+    gcVeriTabani->addGroup(QStringLiteral("Yedekleme ve Geri Yükleme"));
+    btnVtYedekle = gcVeriTabani->addItem(QStringLiteral("btnVtYedekle"), QStringLiteral("Yedekleme"),
+                                         QStringLiteral("Veri Tabanını yedeklemek için bu bölümü kullanabilirsiniz."));
+    btnVtGeriYukle = gcVeriTabani->addItem(
+        QStringLiteral("btnVtGeriYukle"), QStringLiteral("Geri Yükleme"),
+        QStringLiteral("Daha önce yedeklemiş olduğunuz Veri Tabanını geri yükleyebilirsiniz."));
+    vt->addWidget(gcVeriTabani);
+    vt->addStretch();
+
+    tabSAyarlar = ribbonAnaMenu->addTab(QStringLiteral("tabSAyarlar"), QStringLiteral("Ayarlar"));
+    auto *ayarlar = new QVBoxLayout(tabSAyarlar);
+    cbMenuAyarKaydet = new QCheckBox(QStringLiteral("Sekme Menüsü ve Buton Ayarlarını Kaydet"), tabSAyarlar);
+    cbMenuAyarKaydet->setObjectName(QStringLiteral("cbMenuAyarKaydet"));
+    ayarlar->addWidget(cbMenuAyarKaydet);
+    ayarlar->addStretch();
+
+    tabSCikis = ribbonAnaMenu->addTab(QStringLiteral("tabSCikis"), QStringLiteral("Çıkış"));
+
+    connect(ribbonAnaMenu, &Backstage::tabChanging, this, &TfrmAna::ribbonAnaMenuTabChanging, Qt::DirectConnection);
+    connect(gcVeriTabani, &BackstageGallery::itemClicked, this, &TfrmAna::gcVeriTabaniItemClick);
+    connect(cbMenuAyarKaydet, &QCheckBox::clicked, this, &TfrmAna::cbMenuAyarKaydetClick);
+}
+
+void TfrmAna::FrameOlustur(TFrameModul modul)
+{
+    QWidget *view = nullptr;
+    switch (modul) {
+    case TFrameModul::fmUrunKayit:
+        view = frmUrunKayit = new TfrmUrunKayit(nullptr);
+        break;
+    case TFrameModul::fmKodTablolari:
+        view = frmKodTablolari = new TfrmKodTablolari(nullptr);
+        frmKodTablolari->SayfaUrunGrubu->setTabsVisible(false);
+        frmKodTablolari->SayfaMarkaModel->setTabsVisible(false);
+        frmKodTablolari->SayfaArizaGrubu->setTabsVisible(false);
+        break;
+    case TFrameModul::fmUrunAra:
+        view = frmUrunAra = new TfrmUrunAra(nullptr);
+        break;
+    case TFrameModul::fmSistemKayit:
+        view = frmSistemKayit = new TfrmSistem(nullptr);
+        break;
+    case TFrameModul::fmMusteri:
+        view = frmMusteri = new TfrmMusteri(nullptr);
+        break;
+    }
+    view->setParent(pnlAna);
+    view->move(2, 2);
+    view->setVisible(false);
+    pnlAna->layout()->addWidget(view);
+}
+
+QWidget *TfrmAna::frame(TFrameModul modul) const
+{
+    switch (modul) {
+    case TFrameModul::fmUrunKayit:
+        return frmUrunKayit;
+    case TFrameModul::fmKodTablolari:
+        return frmKodTablolari;
+    case TFrameModul::fmUrunAra:
+        return frmUrunAra;
+    case TFrameModul::fmSistemKayit:
+        return frmSistemKayit;
+    case TFrameModul::fmMusteri:
+        return frmMusteri;
+    }
+    return nullptr;
+}
+
+void TfrmAna::FrameGoster(TFrameModul modul)
+{
+    for (TFrameModul m : {TFrameModul::fmUrunKayit, TFrameModul::fmKodTablolari, TFrameModul::fmUrunAra,
+                          TFrameModul::fmSistemKayit, TFrameModul::fmMusteri})
+        frame(m)->setVisible(false);
+    FrameModul = modul;
+    QWidget *view = frame(modul);
+    if (view->parentWidget() != pnlAna) {
+        view->setParent(pnlAna);
+        pnlAna->layout()->addWidget(view);
+    }
+    view->move(2, 2);
+    view->setVisible(true);
+}
+
+void TfrmAna::VeriModulleriniBagla()
+{
+    if (frmMusteri)
+        frmMusteri->VeriModulleriniBagla();
+}
+
+void TfrmAna::FormDestroy()
+{
+    // The views are owned by this window's fields, freed in their order.
+    delete frmUrunKayit;
+    frmUrunKayit = nullptr;
+    delete frmKodTablolari;
+    frmKodTablolari = nullptr;
+    delete frmUrunAra;
+    frmUrunAra = nullptr;
+    delete frmSistemKayit;
+    frmSistemKayit = nullptr;
+    delete frmMusteri;
+    frmMusteri = nullptr;
+}
+
+QString TfrmAna::DurumMetni(const QString &adiSoyadi, int yoneticiYetki)
+{
+    QString rol;
+    if (yoneticiYetki == 0)
+        rol = QStringLiteral("Normal Kullanıcı");
+    else if (yoneticiYetki == 1)
+        rol = QStringLiteral("Yönetici Yetkili");
+    return QStringLiteral("Kullanıcı: ") + adiSoyadi + QStringLiteral("(") + rol + QStringLiteral(")");
+}
+
+void TfrmAna::showEvent(QShowEvent *event)
+{
+    if (!m_gosterildi)
+        FormShow();
+    QMainWindow::showEvent(event);
+}
+
+void TfrmAna::FormShow()
+{
+    m_gosterildi = true; // runs once, whoever shows the window first
+    setWindowTitle(ProgramBasligi());
+
+    using namespace kvVeyRegistry;
+    const RegistryRoot root = RegistryRoot::CurrentUser;
+    const QString varMi = RegistryOku(root, ProgramAnahtari, VarMi, QString());
+    if (varMi != QLatin1String("1")) {
+        fbaglan->exec();
+    } else {
+        try {
+            SqlConnection &con = DmGenel->con;
+            con.setUserName(RegistryOku(root, ProgramAnahtari, KullaniciAdi, QString()));
+            con.setPassword(RegistryOku(root, ProgramAnahtari, Sifre, QString()));
+            con.setServer(RegistryOku(root, ProgramAnahtari, Sunucu, QString()));
+            con.setDatabase(RegistryOku(root, ProgramAnahtari, VeriTabaniYolu, QString()));
+            con.connect();
+        } catch (const std::exception &) {
+            SetMesajGoster(QStringLiteral("Registery den kayıtlar okunurken/Bağlantı sağlanırken bir hata oluştu"));
+            fbaglan->exec();
+        }
+    }
+
+    try {
+        DmGenel->qryPersonel.open();
+        DmGenel->qryAyarlar.open();
+        FGiris->cxTextEdit1->setText(BaslangicKullaniciAdi);
+        FGiris->cxTextEdit2->setText(BaslangicSifresi);
+        FGiris->btnGiris->click();
+    } catch (const SqlError &error) {
+        // Without the staff list or a login the program cannot be used.
+        SetMesajGoster(error.message());
+        ProcessExit::now(1);
+    } catch (const LoginError &error) {
+        SetMesajGoster(error.message());
+        ProcessExit::now(1);
+    }
+    while (!FGiris->NorvaleKullanici1->Giris())
+        QCoreApplication::processEvents();
+
+    const TKullaniciBilgileri &kullanici = FGiris->NorvaleKullanici1->KullaniciBilgileri();
+    sbDurum->setPanelText(0, DurumMetni(kullanici.AdiSoyadi, kullanici.YoneticiYetki));
+}
+
+bool TfrmAna::kayitsizDegisiklikleriSor()
+{
+    QList<DataSet *> bekleyenler;
+    for (DataSet *query : duzenlenebilirSorgular()) {
+        if (query->isEditing())
+            bekleyenler << query;
+    }
+    if (bekleyenler.isEmpty())
+        return true;
+    const bool musteriEkrani = FrameModul == TFrameModul::fmMusteri && DmGenel->qryMusteri.isEditing();
+    switch (tdKayit->execute()) {
+    case 100:
+        if (musteriEkrani) {
+            frmMusteri->btnMusteriKaydet->click();
+            return false;
+        }
+        for (DataSet *query : bekleyenler) {
+            try {
+                query->post();
+            } catch (const std::exception &) {
+                SetMesajGoster(QStringLiteral("Kayıt İşlemi Yapılamadı!"));
+                return false;
+            }
+        }
+        return false;
+    case 101:
+        for (DataSet *query : bekleyenler)
+            query->cancel();
+        return true;
+    case 102:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool TfrmAna::FormCloseQuery()
+{
+    if (!kayitsizDegisiklikleriSor())
+        return false;
+    if (DmGenel) {
+        DmGenel->con.disconnect();
+        DmGenel->conFoto.disconnect();
+    }
+    return true;
+}
+
+void TfrmAna::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    layoutKaydet();
+    event->accept();
+}
+
+void TfrmAna::layoutKaydet()
+{
+    if (!m_layoutKaydet)
+        return;
+    // The ribbon's own arrangement: which tab is current and what the quick-access bar holds.
+    QStringList hizli;
+    for (QAction *a : RibbonAna->quickAccessActions())
+        hizli << a->objectName();
+    try {
+        RegistryYaz(RegistryRoot::CurrentUser, kvVeyRegistry::AyarlarBarAnahtari, QStringLiteral("AktifSekme"),
+                    RibbonAna->currentTab() ? RibbonAna->currentTab()->objectName() : QString());
+        RegistryYaz(RegistryRoot::CurrentUser, kvVeyRegistry::AyarlarBarAnahtari, QStringLiteral("HizliErisim"),
+                    hizli.join(QLatin1Char(',')));
+    } catch (const RegistryError &) {
+        // The layout is a convenience; the program closes all the same.
+    }
+}
+
+void TfrmAna::btnBarCikisClick()
+{
+    // Unlike a plain close, nothing is disconnected here; unsaved changes are still asked about.
+    if (!kayitsizDegisiklikleriSor())
+        return;
+    layoutKaydet();
+    m_donguBitir(0);
+}
+
+void TfrmAna::ribbonAnaMenuTabChanging(BackstageTab *newTab, bool *allow)
+{
+    if (newTab != tabSCikis)
+        return;
+    *allow = false;
+    btnBarCikisClick();
+}
+
+void TfrmAna::btnBarHesapMakinesiClick()
+{
+#ifdef Q_OS_WIN
+    QProcess::startDetached(QStringLiteral("calc"), {});
+#else
+    for (const char *program : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk",
+                                "gnome-calculator", "xcalc"}) {
+        const QString path = QStandardPaths::findExecutable(QLatin1String(program));
+        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+            return;
+    }
+#endif
+}
+
+void TfrmAna::AnaTemaSkinChanged(const QString &skinName)
+{
+    SetTemaUygula(skinName, RibbonAna, AnaTema, styAna);
+}
+
+void TfrmAna::cbMenuAyarKaydetClick()
+{
+    // Once on, storing stays on for the rest of the run.
+    if (cbMenuAyarKaydet->isChecked())
+        m_layoutKaydet = true;
+}
+
+void TfrmAna::gcVeriTabaniItemClick(QAbstractButton *)
+{
+    QAbstractButton *selected = gcVeriTabani->selectedItem();
+    if (selected == btnVtBaglanti)
+        MessageBox::show(QStringLiteral("Bağlantı Ayarları"), this);
+    else if (selected == btnVtYedekle)
+        MessageBox::show(QStringLiteral("Yedekle"), this);
+    else if (selected == btnVtGeriYukle)
+        MessageBox::show(QStringLiteral("Geri Yükle"), this);
+}
+
+void TfrmAna::dxBarSubItem5Click()
+{
+    SetSorguAc(&DmGenel->qryMusteri, false);
+    SetSorguAc(&DmGenel->qryPerMusteriSor, false);
+    SetSorguAc(&DmGenel->qryMusteriRef, false);
+    SetSorguAc(&DmKod->qryDepartman, false);
+    SetSorguAc(&DmKod->qryMusteriGrubu, false);
+    SetSorguAc(&DmKod->qrySektor, false);
+    SetSorguAc(&DmKod->qryPotansiyel, false);
+    SetSorguAc(&DmKod->qryUnvan, false);
+}
+
+void TfrmAna::dxBarButton25Click()
+{
+    FrameGoster(TFrameModul::fmMusteri);
+}
+
+bool TfrmAna::GetVeyMusteriVarMi(TMusteriBul musteriBulDetayi)
+{
+    DataSet &musteri = DmGenel->qryMusteri;
+    const bool yok = !musteri.isActive() || musteri.state() == DataSetState::Insert;
+    AktifMusteriBul = musteriBulDetayi;
+    if (!yok)
+        return false;
+    tdMusteriBul->setInstruction(
+        QStringLiteral("İşleme Devam Edebilmek için; Müşteri Kaydı Oluşturmalı veya Müşteri Bulmalısınız!"));
+    if (tdMusteriBul->execute() == 100) {
+        musteri.cancel();
+        SetSorguAc(&musteri, false);
+        SetSayfaGoster(frmGenel->syfMusteriBul);
+        frmGenel->exec();
+    }
+    return true;
+}
+
+void TfrmAna::SetVeyKayitSil(const QString &silinecekAciklama, const QString &silinecekAd, const QString &strSQL,
+                             qint32 silinecekId, DataSet *sorguNesnesi)
+{
+    const QString ad = sorguNesnesi->fieldByName(silinecekAd).asString();
+    // An empty list has no row to delete: nothing is asked, run or announced.
+    if (sorguNesnesi->isEmpty()) {
+        SetMesajGoster(QStringLiteral("Silinecek Kayıt Bulunamadı!"));
+        return;
+    }
+    const QString tirnak = QStringLiteral("\"");
+    tdSil->setInstruction(tirnak + ad + tirnak + QStringLiteral(" Kaydını Silmek İstediğinizden Emin misiniz?"));
+    if (tdSil->execute() != 100)
+        return;
+    const QString statement = strSQL + QString::number(silinecekId);
+    if (GetSqlCalistir(statement, sorguNesnesi)) {
+        VeyMsg->show(silinecekAciklama + QStringLiteral(" Silme İşlemi"),
+                     tirnak + ad + tirnak + QLatin1Char(' ') + silinecekAciklama + QStringLiteral(" Silindi!"));
+    } else {
+        SetMesajGoster(QStringLiteral("Silme İşlemi Yapılamadı!"));
+    }
+}
+
+void TfrmAna::filtreUygula(ButtonEdit *editNesnesi, DataSet *dataSet, const QString &filitreAlani)
+{
+    // The text as typed, searched for literally: its quotes are doubled by the one quoting routine.
+    const QString aranan = editNesnesi->text();
+    dataSet->setFilter(filitreAlani + QStringLiteral(" LIKE ") + SqlMetni(QLatin1Char('%') + aranan + QLatin1Char('%')));
+    dataSet->setFiltered(true);
+}
+
+void TfrmAna::SetVeyFilitrele(ButtonEdit *editNesnesi, DataSet *dataSet, QTreeView *filitrelenenNesne,
+                              const QString &filitreAlani)
+{
+    filtreUygula(editNesnesi, dataSet, filitreAlani);
+    if (filitrelenenNesne)
+        filitrelenenNesne->expandAll();
+}
+
+void TfrmAna::SetVeyButtonEditIslet(int aButtonIndex, ButtonEdit *editNesnesi, DataSet *dataSet,
+                                    QTreeView *filitrelenenNesne, const QString &filitreAlani)
+{
+    if (aButtonIndex == 0)
+        editNesnesi->clear();
+    else if (aButtonIndex == 1)
+        filtreUygula(editNesnesi, dataSet, filitreAlani);
+    if (filitrelenenNesne)
+        filitrelenenNesne->expandAll();
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMainWindow>
+
+#include <functional>
+
+class AlertManager;
+class Backstage;
+class BackstageGallery;
+class BackstageTab;
+class ButtonEdit;
+class DataSet;
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QMenu;
+class QTreeView;
+class Ribbon;
+class SkinController;
+class SkinGallery;
+class StatusBar;
+class TaskDialog;
+class TfrmKodTablolari;
+class TfrmMusteri;
+class TfrmSistem;
+class TfrmUrunAra;
+class TfrmUrunKayit;
+
+// The views the main window hosts, one at a time.
+enum class TFrameModul
+{
+    fmUrunKayit,
+    fmKodTablolari,
+    fmUrunAra,
+    fmSistemKayit,
+    fmMusteri
+};
+
+// What the last customer-find request was for.
+enum TMusteriBul
+{
+    mbBilinmiyor,
+    mbKisi,
+    mbAdres,
+    mbBanka,
+    mbMusteri
+};
+
+extern TMusteriBul AktifMusteriBul;
+
+// The built-in start-up user the program logs in with.
+inline const QString BaslangicKullaniciAdi = QStringLiteral("Vey");
+inline const QString BaslangicSifresi = QStringLiteral("1");
+
+// The ribbon main window: hosts the views, owns the shared dialogs and the
+// alert manager, connects and logs in at start, and offers the record
+// operations every screen shares.
+class TfrmAna : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmAna(QWidget *parent = nullptr);
+    ~TfrmAna() override;
+
+    // Completes the views' links to the data modules, which are created after
+    // the main window.
+    void VeriModulleriniBagla();
+
+    Ribbon *RibbonAna;
+    Backstage *ribbonAnaMenu;
+    BackstageTab *tabSVeriTabani;
+    BackstageTab *tabSAyarlar;
+    BackstageTab *tabSCikis;
+    BackstageGallery *gcVeriTabani;
+    QAbstractButton *btnVtBaglanti;
+    QAbstractButton *btnVtYedekle;
+    QAbstractButton *btnVtGeriYukle;
+    QCheckBox *cbMenuAyarKaydet;
+    SkinController *styAna;
+    SkinGallery *AnaTema;
+    QWidget *pnlAna;
+    StatusBar *sbDurum;
+    TaskDialog *tdMesaj;
+    TaskDialog *tdSil;
+    TaskDialog *tdKayit;
+    TaskDialog *tdMusteriBul;
+    TaskDialog *tdAltGrupEkle;
+    TaskDialog *tdFotoOnayla;
+    AlertManager *VeyMsg;
+    QMenu *menGenel;
+    QMenu *ribbonMenu;
+
+    // The ribbon commands by name.
+    QAction *barAction(const QString &name) const;
+
+    TFrameModul FrameModul = TFrameModul::fmUrunKayit;
+    TfrmUrunKayit *frmUrunKayit = nullptr;
+    TfrmKodTablolari *frmKodTablolari = nullptr;
+    TfrmUrunAra *frmUrunAra = nullptr;
+    TfrmSistem *frmSistemKayit = nullptr;
+    TfrmMusteri *frmMusteri = nullptr;
+
+    void FormShow();
+    // Whether the window may close; asks about unsaved changes.
+    bool FormCloseQuery();
+    void FrameGoster(TFrameModul modul);
+    QWidget *frame(TFrameModul modul) const;
+    bool layoutKaydediliyor() const { return m_layoutKaydet; }
+
+    // Commands.
+    void btnBarCikisClick();
+    void ribbonAnaMenuTabChanging(BackstageTab *newTab, bool *allow);
+    void btnBarHesapMakinesiClick();
+    void AnaTemaSkinChanged(const QString &skinName);
+    void cbMenuAyarKaydetClick();
+    void gcVeriTabaniItemClick(QAbstractButton *item);
+    void dxBarSubItem5Click();
+    void dxBarButton25Click();
+
+    // Record operations shared by the screens.
+    bool GetVeyMusteriVarMi(TMusteriBul musteriBulDetayi);
+    void SetVeyKayitSil(const QString &silinecekAciklama, const QString &silinecekAd, const QString &strSQL,
+                        qint32 silinecekId, DataSet *sorguNesnesi);
+    void SetVeyButtonEditIslet(int aButtonIndex, ButtonEdit *editNesnesi, DataSet *dataSet,
+                               QTreeView *filitrelenenNesne, const QString &filitreAlani);
+    void SetVeyFilitrele(ButtonEdit *editNesnesi, DataSet *dataSet, QTreeView *filitrelenenNesne,
+                         const QString &filitreAlani);
+
+    // How "Çıkış" ends the message loop; tests watch it instead.
+    void setDonguBitir(std::function<void(int)> bitir) { m_donguBitir = std::move(bitir); }
+
+    // The user and role shown in the status bar.
+    static QString DurumMetni(const QString &adiSoyadi, int yoneticiYetki);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FrameOlustur(TFrameModul modul);
+    void FormDestroy();
+    void ribbonKur();
+    void backstageKur();
+    void dialoglariKur();
+    // Asks what to do with unsaved changes of the shared queries; false keeps the program open.
+    bool kayitsizDegisiklikleriSor();
+    void layoutKaydet();
+    void filtreUygula(ButtonEdit *editNesnesi, DataSet *dataSet, const QString &filitreAlani);
+
+    QHash<QString, QAction *> m_barAna;
+    bool m_gosterildi = false;
+    bool m_layoutKaydet = false;
+    std::function<void(int)> m_donguBitir = [](int code) { QCoreApplication::exit(code); };
+};
+
+extern TfrmAna *frmAna;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// File choosers behind one seam: tests say the next chosen name beforehand
+// and no dialog is shown.
+class FileDialog
+{
+public:
+    static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &directory,
+                                   const QString &filter);
+    static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &directory,
+                                   const QString &filter);
+
+    // The next call returns this name without showing a dialog (empty = cancelled).
+    static void setNextFileName(const QString &name);
+    static void resetTestState();
+
+private:
+    static bool takeNext(QString *name);
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The connection settings dialog: tests the typed settings by connecting the
+// main connection, stores them, and closes only after a successful connection.
+// Leaving it any other way ends the program.
+class Tfbaglan : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static const QString VarsayilanSunucu;
+
+    explicit Tfbaglan(QWidget *parent = nullptr);
+
+    QWidget *to1;
+    QLineEdit *e1;
+    QLineEdit *e2;
+    QLineEdit *e3;
+    QLineEdit *e4;
+    QToolButton *e4Gozat;
+    QLabel *cxLabel1;
+    QLabel *cxLabel2;
+    QPushButton *AdvGlowButton2;
+    bool NormalKapandi = false;
+
+    void FormShow();
+    void AdvGlowButton2Click();
+    void e4GozatClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override; // FormCloseQuery
+
+public:
+    // Esc or the title-bar button.
+    void reject() override;
+};
+
+extern Tfbaglan *fbaglan;

@@ -1,0 +1,6 @@
+#include "uFrmUrun.h"
+
+TfrmUrunKayit::TfrmUrunKayit(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmUrunKayit"));
+}

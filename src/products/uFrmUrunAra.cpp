@@ -1,0 +1,6 @@
+#include "uFrmUrunAra.h"
+
+TfrmUrunAra::TfrmUrunAra(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmUrunAra"));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QWidget>
+
+// Product search view.
+class TfrmUrunAra : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmUrunAra(QWidget *parent = nullptr);
+};

@@ -1,0 +1,9 @@
+#include "uPersonel.h"
+
+TfrmPersonel *frmPersonel = nullptr;
+
+TfrmPersonel::TfrmPersonel(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPersonel"));
+    frmPersonel = this;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+// Staff record.
+class TfrmPersonel : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPersonel(QWidget *parent = nullptr);
+};
+
+extern TfrmPersonel *frmPersonel;

@@ -1,0 +1,9 @@
+#include "ufrmFirma.h"
+
+TfrmFirma *frmFirma = nullptr;
+
+TfrmFirma::TfrmFirma(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmFirma"));
+    frmFirma = this;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+// The firm's own record.
+class TfrmFirma : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmFirma(QWidget *parent = nullptr);
+};
+
+extern TfrmFirma *frmFirma;

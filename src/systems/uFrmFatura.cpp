@@ -1,0 +1,9 @@
+#include "uFrmFatura.h"
+
+TfrmFatura *frmFatura = nullptr;
+
+TfrmFatura::TfrmFatura(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmFatura"));
+    frmFatura = this;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+// Invoice window.
+class TfrmFatura : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmFatura(QWidget *parent = nullptr);
+};
+
+extern TfrmFatura *frmFatura;

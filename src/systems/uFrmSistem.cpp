@@ -1,0 +1,6 @@
+#include "uFrmSistem.h"
+
+TfrmSistem::TfrmSistem(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmSistemKayit"));
+}

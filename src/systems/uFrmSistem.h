@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QWidget>
+
+// Installed systems view.
+class TfrmSistem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmSistem(QWidget *parent = nullptr);
+};

@@ -1,0 +1,301 @@
+// The routines every screen calls, and the record operations of the main
+// window, on the real program over a fresh database.
+#include "app/uAna.h"
+#include "common/uOrtakIslemler.h"
+#include "controls/sql/SqlConnection.h"
+#include "controls/widgets/AlertManager.h"
+#include "controls/widgets/DbEditors.h"
+#include "controls/widgets/Editors.h"
+#include "controls/widgets/PageControl.h"
+#include "controls/widgets/TaskDialog.h"
+#include "data/uDmGenel.h"
+#include "data/uDmKod.h"
+#include "staff/ufrmGenel.h"
+#include "support/TestProgram.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class Ortak : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        program.storeConnection();
+        program.start();
+    }
+    int count(const QString &sql) { return program.dmGenel->con.scalar(sql).toInt(); }
+
+    TestSeams seams;
+    TestProgram program;
+};
+
+struct SqlValueCase
+{
+    const char *name;
+    std::function<QWidget *()> make;
+    const char *expected;
+};
+
+class SqlValue : public Ortak, public ::testing::WithParamInterface<SqlValueCase>
+{
+};
+
+TEST_P(SqlValue, OfEachEditorKind)
+{
+    std::unique_ptr<QWidget> editor(GetParam().make());
+    EXPECT_EQ(GetSqlDegeri(editor.get()), QString::fromUtf8(GetParam().expected));
+}
+
+TextEdit *text(const QString &value)
+{
+    auto *edit = new TextEdit;
+    edit->setText(value);
+    return edit;
+}
+
+CurrencyEdit *number(const QString &typed)
+{
+    auto *edit = new CurrencyEdit;
+    QTest::keyClicks(edit, typed); // as typed or pasted by the user
+    return edit;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SqlValue,
+    ::testing::Values(
+        SqlValueCase{"TextQuoted", [] { return text(QStringLiteral("O'Neil")); }, "'O''Neil'"},
+        SqlValueCase{"TextUntrimmed", [] { return text(QStringLiteral(" a ")); }, "' a '"},
+        SqlValueCase{"TextBlank", [] { return text(QStringLiteral("   ")); }, "Null"},
+        SqlValueCase{"TextInjection", [] { return text(QStringLiteral("'); DELETE FROM MUSTERI; --")); },
+                     "'''); DELETE FROM MUSTERI; --'"},
+        SqlValueCase{"CheckOff", [] { return new CheckBox; }, "0"},
+        SqlValueCase{"CheckOn",
+                     [] {
+                         auto *box = new CheckBox;
+                         box->setChecked(true);
+                         return box;
+                     },
+                     "1"},
+        SqlValueCase{"DateEmpty", [] { return new DateEdit; }, "Null"},
+        SqlValueCase{"Date",
+                     [] {
+                         auto *date = new DateEdit;
+                         date->setDate(QDate(2014, 12, 25));
+                         return date;
+                     },
+                     "'25.12.2014'"},
+        SqlValueCase{"NumberTurkish", [] { return number(QStringLiteral("1.234,5")); }, "1234.5"},
+        SqlValueCase{"NumberNegative", [] { return number(QStringLiteral("-3")); }, "-3"},
+        SqlValueCase{"NumberEmpty", [] { return number(QString()); }, "Null"},
+        SqlValueCase{"Memo", [] { return new MemoEdit; }, ""},
+        SqlValueCase{"DataBound", [] { return new DbTextEdit; }, ""}),
+    [](const ::testing::TestParamInfo<SqlValueCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Ortak, LookupGivesItsKeyOrNull)
+{
+    LookupComboBox lookup;
+    program.dmKod->qryIl.open();
+    lookup.setListSource(&program.dmKod->qryIl);
+    lookup.setKeyField(QStringLiteral("ID"));
+    lookup.setListFields({QStringLiteral("AD")});
+    lookup.setEditValue(34);
+    EXPECT_EQ(GetSqlDegeri(&lookup), QStringLiteral("34"));
+    lookup.clear();
+    EXPECT_EQ(GetSqlDegeri(&lookup), QStringLiteral("Null"));
+}
+
+TEST_F(Ortak, TypedTextIsStoredExactlyAndChangesNothingElse)
+{
+    const int customers = count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI"));
+    const QStringList typed{QStringLiteral("O'Neil"), QStringLiteral("'); DELETE FROM MUSTERI; --"),
+                            QStringLiteral("'"), QStringLiteral("Çağrı \"Şube\" ;")};
+    for (const QString &value : typed) {
+        TextEdit edit;
+        edit.setText(value);
+        ASSERT_TRUE(GetSqlCalistir(QStringLiteral("INSERT INTO KOD_KARGO(AD, TELEFONU, VARIS_SURESI, ACIKLAMA) VALUES (")
+                                   + GetSqlDegeri(&edit) + QStringLiteral(", Null, Null, Null)")));
+    }
+    for (const QString &value : typed) {
+        EXPECT_EQ(program.dmGenel->con.scalar(QStringLiteral("SELECT COUNT(*) FROM KOD_KARGO WHERE AD = ?"), {value}).toInt(), 1)
+            << value.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI")), customers);
+}
+
+TEST_F(Ortak, NumbersAndKeysAreCheckedBeforeTheyEnterAStatement)
+{
+    EXPECT_EQ(SqlTamSayi(34), QStringLiteral("34"));
+    EXPECT_EQ(SqlTamSayi(QString()), QStringLiteral("Null"));
+    EXPECT_ANY_THROW(SqlTamSayi(QStringLiteral("1; DROP TABLE MUSTERI")));
+    EXPECT_EQ(SqlSayi(QStringLiteral("12.5")), QStringLiteral("12.5"));
+    EXPECT_ANY_THROW(SqlSayi(QStringLiteral("12,5")));
+}
+
+TEST_F(Ortak, StatementsRefreshTheirListOrReportFailure)
+{
+    DataSet &kargo = program.dmKod->qryKodKargo;
+    kargo.open();
+    const int before = kargo.recordCount();
+    EXPECT_TRUE(GetSqlCalistir(QStringLiteral("INSERT INTO KOD_KARGO(AD, TELEFONU, VARIS_SURESI, ACIKLAMA) VALUES "
+                                              "('Yeni Kargo', Null, 2, Null)"),
+                               &kargo));
+    EXPECT_EQ(kargo.recordCount(), before + 1);
+    EXPECT_FALSE(GetSqlCalistir(QStringLiteral("INSERT INTO KOD_KARGO(YOK_BOYLE) VALUES (1)"), &kargo));
+    EXPECT_EQ(kargo.recordCount(), before + 1);
+    EXPECT_TRUE(TaskDialog::history().isEmpty()) << "the routine itself shows nothing";
+
+    DataSet &banka = program.dmKod->qryBanka;
+    EXPECT_FALSE(banka.isActive());
+    EXPECT_TRUE(GetSqlCalistir(QStringLiteral("UPDATE KOD_BANKA SET AKTIF = 1 WHERE ID = 1"), &banka));
+    EXPECT_TRUE(banka.isActive()) << "a closed list is opened";
+}
+
+TEST_F(Ortak, MoneyTexts)
+{
+    EXPECT_EQ(GetParaFormat(1234.5), QStringLiteral("1.234,50 TL"));
+    EXPECT_EQ(GetParaFormat(-3), QStringLiteral("-3,00 TL"));
+    EXPECT_EQ(GetParaFormat(0), QStringLiteral("0,00 TL"));
+    EXPECT_EQ(GetParaFormat(-1234.567), QStringLiteral("-1.234,57 TL"));
+    EXPECT_EQ(GetParaFormat(-0.001), QStringLiteral("0,00 TL"));
+}
+
+TEST_F(Ortak, ClearingAPanelLeavesNestedEditorsAlone)
+{
+    QWidget panel;
+    auto *name = new TextEdit(&panel);
+    name->setText(QStringLiteral("Ad"));
+    auto *flag = new CheckBox(&panel);
+    flag->setChecked(true);
+    auto *date = new DateEdit(&panel);
+    date->setDate(QDate(2020, 1, 2));
+    auto *choice = new RadioGroup(&panel);
+    choice->addItem(QStringLiteral("Bir"));
+    choice->setItemIndex(0);
+    auto *group = new CheckGroupBox(&panel);
+    group->setCheckable(true);
+    group->setChecked(true);
+    auto *inner = new TextEdit(group);
+    inner->setText(QStringLiteral("içeride"));
+
+    SetAlanTemizle(&panel);
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_FALSE(flag->isChecked());
+    EXPECT_TRUE(date->isEmpty());
+    EXPECT_EQ(choice->itemIndex(), -1);
+    EXPECT_FALSE(group->isChecked());
+    EXPECT_EQ(inner->text(), QStringLiteral("içeride"));
+}
+
+TEST_F(Ortak, OnePageShownWithItsTabAlone)
+{
+    SetSayfaGoster(program.genel->syfMusteriBul);
+    EXPECT_EQ(program.genel->Sayfa->activeSheet(), program.genel->syfMusteriBul);
+    for (TabSheet *sheet : program.genel->Sayfa->sheets())
+        EXPECT_EQ(sheet->tabVisible(), sheet == program.genel->syfMusteriBul) << sheet->objectName().toStdString();
+}
+
+class RecordOperations : public Ortak
+{
+protected:
+    void SetUp() override
+    {
+        Ortak::SetUp();
+        program.dmGenel->con.execute(QStringLiteral("INSERT INTO MUSTERI (PARENT_ID, MUSTERI_AD) VALUES (-1, 'Silinecek AŞ')"));
+        program.dmGenel->con.execute(QStringLiteral("INSERT INTO MUSTERI (PARENT_ID, MUSTERI_AD) VALUES (-1, 'O''Neil Ltd')"));
+        musteri().open();
+        musteri().locate(QStringLiteral("MUSTERI_AD"), QStringLiteral("Silinecek AŞ"));
+    }
+    DataSet &musteri() { return program.dmGenel->qryMusteri; }
+    void deleteCurrent()
+    {
+        program.ana->SetVeyKayitSil(QStringLiteral("Müşteri"), QStringLiteral("MUSTERI_AD"),
+                                    QStringLiteral("DELETE FROM MUSTERI WHERE ID ="),
+                                    musteri().fieldByName(QStringLiteral("ID")).asInteger(), &musteri());
+    }
+};
+
+TEST_F(RecordOperations, DeleteAfterConfirmation)
+{
+    TaskDialog::queueAnswer(100);
+    deleteCurrent();
+    ASSERT_EQ(TaskDialog::history().size(), 1);
+    EXPECT_EQ(TaskDialog::history().first().instruction,
+              QStringLiteral("\"Silinecek AŞ\" Kaydını Silmek İstediğinizden Emin misiniz?"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI WHERE MUSTERI_AD = 'Silinecek AŞ'")), 0);
+    EXPECT_EQ(musteri().recordCount(), 1) << "the list is read again";
+    ASSERT_EQ(program.ana->VeyMsg->history().size(), 1);
+    EXPECT_EQ(program.ana->VeyMsg->history().first().first, QStringLiteral("Müşteri Silme İşlemi"));
+    EXPECT_EQ(program.ana->VeyMsg->history().first().second, QStringLiteral("\"Silinecek AŞ\" Müşteri Silindi!"));
+    program.ana->VeyMsg->closeAll();
+}
+
+TEST_F(RecordOperations, CancelledDeleteDoesNothing)
+{
+    TaskDialog::queueAnswer(101);
+    deleteCurrent();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI WHERE MUSTERI_AD = 'Silinecek AŞ'")), 1);
+    EXPECT_TRUE(program.ana->VeyMsg->history().isEmpty());
+    EXPECT_EQ(TaskDialog::history().size(), 1);
+}
+
+TEST_F(RecordOperations, DeletingFromAnEmptyListNeverAnnouncesSuccess)
+{
+    musteri().setFilter(QStringLiteral("ID = -5"));
+    musteri().setFiltered(true);
+    ASSERT_TRUE(musteri().isEmpty());
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI"));
+    TaskDialog::queueAnswer(100);
+    program.ana->SetVeyKayitSil(QStringLiteral("Müşteri"), QStringLiteral("MUSTERI_AD"),
+                                QStringLiteral("DELETE FROM MUSTERI WHERE ID ="), 0, &musteri());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI")), before);
+    EXPECT_TRUE(program.ana->VeyMsg->history().isEmpty());
+}
+
+TEST_F(RecordOperations, FilterSearchesForAQuoteLiterally)
+{
+    musteri().setFilterOptions({true, false});
+    program.genel->edtBulMusteri->setText(QStringLiteral("o'neil"));
+    program.ana->SetVeyFilitrele(program.genel->edtBulMusteri, &musteri(), program.genel->tvMusteri,
+                                 QStringLiteral("MUSTERI_AD"));
+    EXPECT_EQ(musteri().filter(), QStringLiteral("MUSTERI_AD LIKE '%o''neil%'"));
+    ASSERT_EQ(musteri().recordCount(), 1);
+    EXPECT_EQ(musteri().fieldByName(QStringLiteral("MUSTERI_AD")).asString(), QStringLiteral("O'Neil Ltd"));
+
+    program.ana->SetVeyButtonEditIslet(0, program.genel->edtBulMusteri, &musteri(), program.genel->tvMusteri,
+                                       QStringLiteral("MUSTERI_AD"));
+    EXPECT_TRUE(program.genel->edtBulMusteri->text().isEmpty());
+}
+
+TEST_F(RecordOperations, ASavedCustomerMustBeCurrent)
+{
+    EXPECT_FALSE(program.ana->GetVeyMusteriVarMi(mbAdres)) << "browse";
+    EXPECT_EQ(AktifMusteriBul, mbAdres);
+    musteri().edit();
+    EXPECT_FALSE(program.ana->GetVeyMusteriVarMi(mbBanka)) << "an existing customer being edited";
+    musteri().cancel();
+    musteri().append();
+    TaskDialog::queueAnswer(101);
+    EXPECT_TRUE(program.ana->GetVeyMusteriVarMi(mbKisi)) << "a new, unsaved customer";
+    EXPECT_EQ(AktifMusteriBul, mbKisi);
+    ASSERT_EQ(TaskDialog::history().size(), 1);
+    EXPECT_EQ(TaskDialog::history().first().instruction,
+              QStringLiteral("İşleme Devam Edebilmek için; Müşteri Kaydı Oluşturmalı veya Müşteri Bulmalısınız!"));
+    EXPECT_EQ(musteri().state(), DataSetState::Insert) << "İptal keeps the new row";
+    musteri().cancel();
+    musteri().close();
+    TaskDialog::queueAnswer(101);
+    EXPECT_TRUE(program.ana->GetVeyMusteriVarMi(mbMusteri)) << "no customer list open";
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The login component against the staff table: who gets in, with which
+// record, and how every failure ends.
+#include "controls/sql/SqlConnection.h"
+#include "controls/sql/SqlScript.h"
+#include "controls/widgets/MessageBox.h"
+#include "controls/widgets/ProcessExit.h"
+#include "login/User.h"
+#include "support/TestDatabase.h"
+#include "support/TestProgram.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Login : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        database = new TestDatabase();
+        SqlConnection connection;
+        connection.setParams(database->params());
+        connection.connect();
+        SqlScript::run(connection, QStringLiteral(
+            "INSERT INTO PERSONEL (ADI, SOYADI, KULLANICI_ADI, SIFRE, YONETICI_YETKI, UNVAN_ID, GOREV_ID, AKTIF, TC_KIMLIK_NO) "
+            "VALUES ('Ali', 'Kaya', 'ALİ', 'Abc', 0, 9999, 9999, 1, 12345678901);\n"
+            "INSERT INTO PERSONEL (ADI, SOYADI, KULLANICI_ADI, SIFRE, AKTIF) VALUES ('Bos', 'Sifre', 'bos', '', 1);\n"
+            "INSERT INTO PERSONEL (ADI, SOYADI, KULLANICI_ADI, SIFRE, AKTIF) VALUES ('Eski', 'Personel', 'eski', 'x', 0);\n"
+            "COMMIT;"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete database;
+        database = nullptr;
+    }
+    void SetUp() override
+    {
+        connection.setParams(database->params());
+        connection.connect();
+        login.setBaglanti(&connection);
+    }
+
+    bool attempt(const QString &user, const QString &password)
+    {
+        login.GirisBilgileri().KullaniciAdi = user;
+        login.GirisBilgileri().Sifresi = password;
+        try {
+            login.setGiris(true);
+        } catch (const ProcessEnded &) {
+            return false;
+        }
+        return true;
+    }
+
+    static TestDatabase *database;
+    TestSeams seams;
+    SqlConnection connection;
+    TNorvaleKullanici login;
+};
+
+TestDatabase *Login::database = nullptr;
+
+struct Attempt
+{
+    const char *user;
+    const char *password;
+    const char *message; // nullptr: logged in
+};
+
+class LoginAttempt : public Login, public ::testing::WithParamInterface<Attempt>
+{
+};
+
+TEST_P(LoginAttempt, GetsInOrEndsWithItsMessage)
+{
+    const Attempt &a = GetParam();
+    const bool in = attempt(QString::fromUtf8(a.user), QString::fromUtf8(a.password));
+    if (!a.message) {
+        EXPECT_TRUE(in);
+        EXPECT_TRUE(login.Giris());
+        EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+    } else {
+        EXPECT_FALSE(in);
+        EXPECT_FALSE(login.Giris());
+        EXPECT_EQ(MessageBox::shownTexts(), QStringList{QString::fromUtf8(a.message)});
+        EXPECT_EQ(login.denemeSayaci(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoginAttempt,
+    ::testing::Values(Attempt{"Vey", "1", nullptr},       // the stored name compared lower-cased, the typed one as is
+                      Attempt{"vey", "1", nullptr},
+                      Attempt{"ali", "Abc", nullptr},      // stored as ALİ
+                      Attempt{"ali", "abc", "Şifreniz Yanlış"},
+                      Attempt{"ali", "Abc ", "Şifreniz Yanlış"},
+                      Attempt{" vey", "1", "Kullanıcı Yok"}, // blanks are part of the name
+                      Attempt{"kimse", "1", "Kullanıcı Yok"},
+                      Attempt{"", "", "Kullanıcı Yok"},
+                      Attempt{"bos", "", nullptr},
+                      Attempt{"eski", "x", nullptr}),      // a passive staff member can log in
+    [](const ::testing::TestParamInfo<Attempt> &info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(Login, TheRecordHoldsTheUsersRow)
+{
+    ASSERT_TRUE(attempt(QStringLiteral("ali"), QStringLiteral("Abc")));
+    const TKullaniciBilgileri &user = login.KullaniciBilgileri();
+    EXPECT_GT(user.Id, 1);
+    EXPECT_EQ(user.AktifMi, 1);
+    EXPECT_EQ(user.TCKimlikNo, Q_INT64_C(12345678901));
+    EXPECT_EQ(user.Adi, QStringLiteral("Ali"));
+    EXPECT_EQ(user.AdiSoyadi, QStringLiteral("Ali Kaya"));
+    EXPECT_EQ(user.KullaniciAdi, QStringLiteral("ALİ"));
+    EXPECT_EQ(user.Sifresi, QStringLiteral("Abc"));
+    EXPECT_EQ(user.YoneticiYetki, 0);
+    EXPECT_EQ(user.UnvanKodu, 9999);
+    EXPECT_TRUE(user.Unvani.isEmpty()) << "a title without a code-table row";
+    EXPECT_TRUE(user.Gorevi.isEmpty());
+
+    login.setGiris(false);
+    EXPECT_FALSE(login.Giris());
+    EXPECT_EQ(login.KullaniciBilgileri().Id, 0);
+    EXPECT_TRUE(login.KullaniciBilgileri().AdiSoyadi.isEmpty());
+}
+
+TEST_F(Login, EventsAroundASuccessfulLogin)
+{
+    QSignalSpy before(&login, &TNorvaleKullanici::BeforeGiris);
+    QSignalSpy after(&login, &TNorvaleKullanici::AfterGiris);
+    ASSERT_TRUE(attempt(QStringLiteral("Vey"), QStringLiteral("1")));
+    ASSERT_EQ(before.count(), 1);
+    EXPECT_EQ(before.at(0).at(0).toString(), QStringLiteral("Giriş Yapılacak"));
+    ASSERT_EQ(after.count(), 1);
+    EXPECT_EQ(after.at(0).at(0).toString(), QStringLiteral("Giriş Yapıldı"));
+}
+
+TEST_F(Login, NoAttemptsLeftEndsEvenARightLogin)
+{
+    for (int limit : {0, -1}) {
+        MessageBox::resetTestState();
+        login.GirisBilgileri().DenemeSayisi = limit;
+        QSignalSpy usedUp(&login, &TNorvaleKullanici::OnDenemeHakkiKalmadi);
+        EXPECT_FALSE(attempt(QStringLiteral("Vey"), QStringLiteral("1"))) << limit;
+        EXPECT_EQ(MessageBox::shownTexts(), QStringList{QStringLiteral("Kullanıcı Giriş Deneme Hakkınız Dolmuştur")});
+        EXPECT_EQ(usedUp.count(), 1);
+        EXPECT_FALSE(login.Giris());
+    }
+}
+
+TEST_F(Login, WithoutAConnectionNothingIsTried)
+{
+    TNorvaleKullanici unbound;
+    EXPECT_THROW(unbound.setGiris(true), LoginError);
+    EXPECT_FALSE(unbound.Giris());
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+}
+
+TEST_F(Login, ADatabaseErrorLeavesNobodyLoggedIn)
+{
+    connection.disconnect();
+    login.GirisBilgileri().KullaniciAdi = QStringLiteral("Vey");
+    login.GirisBilgileri().Sifresi = QStringLiteral("1");
+    EXPECT_ANY_THROW(login.setGiris(true));
+    EXPECT_FALSE(login.Giris());
+    EXPECT_EQ(login.KullaniciBilgileri().Id, 0);
+}
+
+} // namespace
