@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeView>
@@ -84,6 +85,41 @@ QList<DataSet *> duzenlenebilirSorgular()
             &DmGenel->qryAracBakim, &DmGenel->qryAyarlar};
 }
 
+// The view area; while no view is shown it greets the user with the program's name.
+class AnaPanel : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        for (QObject *child : children()) {
+            if (auto *view = qobject_cast<QWidget *>(child); view && view->isVisible())
+                return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient background(0, 0, 0, height());
+        background.setColorAt(0, palette().color(QPalette::Base));
+        background.setColorAt(1, palette().color(QPalette::Window));
+        painter.fillRect(rect(), background);
+        QFont title = font();
+        title.setPointSize(title.pointSize() * 3);
+        title.setBold(true);
+        painter.setFont(title);
+        painter.setPen(palette().color(QPalette::Highlight));
+        const QRect upper(0, 0, width(), height() / 2);
+        painter.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Teknik Servis"));
+        QFont subtitle = font();
+        subtitle.setPointSize(subtitle.pointSize() + 2);
+        painter.setFont(subtitle);
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(QRect(0, height() / 2 + 8, width(), height() / 2), Qt::AlignHCenter | Qt::AlignTop,
+                         QStringLiteral("Müşteri, personel, araç ve ürün kayıtları için şeritteki komutları kullanın."));
+    }
+};
+
 } // namespace
 
 TfrmAna::TfrmAna(QWidget *parent) : QMainWindow(parent)
@@ -111,7 +147,7 @@ void TfrmAna::FormCreate()
     RibbonAna->setObjectName(QStringLiteral("RibbonAna"));
     setMenuWidget(RibbonAna);
 
-    pnlAna = new QWidget(this);
+    pnlAna = new AnaPanel(this);
     pnlAna->setObjectName(QStringLiteral("pnlAna"));
     auto *host = new QVBoxLayout(pnlAna);
     host->setContentsMargins(2, 2, 2, 2);
@@ -152,6 +188,9 @@ void TfrmAna::FormCreate()
     AnaTema->selectSkin(QStringLiteral("Office2010Blue"));
 
     FocusNavigation::install(this);
+    // The screen's size as well, for desktops whose window manager does not maximize.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 
