@@ -5,7 +5,6 @@
 
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
-#include "controls/widgets/Backstage.h"
 #include "controls/widgets/Editors.h"
 #include "controls/widgets/OfficePager.h"
 #include "controls/widgets/PageControl.h"

@@ -1,5 +1,7 @@
 #include "controls/widgets/Ribbon.h"
 
+#include "Painting.h"
+
 #include "controls/widgets/Backstage.h"
 
 #include <QAction>
@@ -22,22 +24,9 @@ constexpr int LargeMinimumWidth = 48;
 constexpr int QuickAccessHeight = 22;
 constexpr int MenuArrowWidth = 9;
 
-QColor mix(const QColor &a, const QColor &b, qreal amountOfB)
-{
-    const qreal k = 1.0 - amountOfB;
-    return QColor::fromRgbF(a.redF() * k + b.redF() * amountOfB, a.greenF() * k + b.greenF() * amountOfB,
-                            a.blueF() * k + b.blueF() * amountOfB);
-}
-
-int luma(const QColor &c)
-{
-    return (c.red() * 299 + c.green() * 587 + c.blue() * 114) / 1000;
-}
-
-bool isDark(const QColor &c)
-{
-    return luma(c) < 128;
-}
+using Painting::isDark;
+using Painting::luma;
+using Painting::mix;
 
 // Action texts carry mnemonics ("&Kaydet", "Ar&&Ge"); the ribbon paints them plain.
 QString plainText(const QString &text)

@@ -1,5 +1,7 @@
 #include "controls/widgets/Skins.h"
 
+#include "Painting.h"
+
 #include "controls/widgets/Backstage.h"
 #include "controls/widgets/Ribbon.h"
 
@@ -101,22 +103,9 @@ const Skin *findSkin(const QString &name)
     return nullptr;
 }
 
-QColor mix(const QColor &a, const QColor &b, qreal amountOfB)
-{
-    const qreal k = 1.0 - amountOfB;
-    return QColor::fromRgbF(a.redF() * k + b.redF() * amountOfB, a.greenF() * k + b.greenF() * amountOfB,
-                            a.blueF() * k + b.blueF() * amountOfB);
-}
-
-int luma(const QColor &c)
-{
-    return (c.red() * 299 + c.green() * 587 + c.blue() * 114) / 1000;
-}
-
-bool isDark(const QColor &c)
-{
-    return luma(c) < 128;
-}
+using Painting::isDark;
+using Painting::luma;
+using Painting::mix;
 
 QString &currentSkin()
 {
@@ -280,17 +269,7 @@ protected:
         const QColor base = pal.color(QPalette::Base);
         const QColor highlight = pal.color(QPalette::Highlight);
         const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        // A pale selection colour is used as it is; a strong one only tints the item.
-        const bool pale = luma(highlight) > 180 && !isDark(base);
-        if (isChecked()) {
-            p.setBrush(pale ? highlight : mix(base, highlight, 0.25));
-            p.setPen(pale ? highlight.darker(115) : mix(base, highlight, 0.65));
-            p.drawRoundedRect(frame, 3, 3);
-        } else if (underMouse() && isEnabled()) {
-            p.setBrush(mix(base, highlight, pale ? 0.4 : 0.12));
-            p.setPen(mix(base, highlight, pale ? 0.9 : 0.35));
-            p.drawRoundedRect(frame, 3, 3);
-        }
+        Painting::paintChoiceBackground(p, *this, frame, 3);
         const QRectF swatch((width() - 40) / 2.0, m_captionVisible ? 6 : 5, 40, 30);
         paintSwatch(p, swatch, Skins::colors(m_skin));
         if (!m_captionVisible)
