@@ -19,6 +19,9 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
 #include <QTextEdit>
 
 #include <cmath>
@@ -249,4 +252,54 @@ void SetTemaUygula(const QString &skinName, Ribbon *ribbon, SkinGallery *gallery
     controller->setSkinName(effective);
     controller->setNativeStyle(!Skins::isInstalled(effective));
     controller->endUpdate();
+}
+
+DataGrid::Hit SonGridTiklama;
+
+namespace {
+QPointer<DataGrid> sonGrid;
+QPointer<QTableView> sonGridGorunum;
+} // namespace
+
+DataGrid *SonGrid()
+{
+    return sonGrid;
+}
+
+QTableView *SonGridGorunum()
+{
+    return sonGridGorunum;
+}
+
+void SetGridTiklama(DataGrid *grid, int x, int y)
+{
+    if (!grid)
+        return;
+    SonGridTiklama = grid->hitTest(QPoint(x, y));
+    if (!SonGridTiklama.isCell())
+        return;
+    sonGrid = grid;
+    sonGridGorunum = grid->view();
+    // The user-rights items belong to the staff list only.
+    if (frmAna && frmAna->menGenel) {
+        const bool personel = grid->objectName() == QLatin1String("grPersonel");
+        for (const char *name : {"menYetkiVer", "menYetkiYok"}) {
+            if (QAction *item = frmAna->menGenel->findChild<QAction *>(QLatin1String(name)))
+                item->setVisible(personel);
+        }
+    }
+}
+
+void SetGridSiteTiklama(QWidget *control, int x, int y)
+{
+    for (QWidget *w = control; w; w = w->parentWidget()) {
+        if (auto *grid = qobject_cast<DataGrid *>(w)) {
+            const bool site = control == grid->view() || control == grid->view()->viewport();
+            if (site) {
+                const QPoint inGrid = control->mapTo(grid, QPoint(x, y));
+                SetGridTiklama(grid, inGrid.x(), inGrid.y());
+            }
+            return;
+        }
+    }
 }

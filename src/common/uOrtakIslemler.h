@@ -3,7 +3,11 @@
 #include <QString>
 #include <QVariant>
 
+#include "controls/widgets/DataGrid.h"
+
+class DataGrid;
 class DataSet;
+class QTableView;
 class LookupComboBox;
 class OfficePager;
 class PagerPage;
@@ -50,3 +54,14 @@ void SetOfisSayfaGoster(PagerPage *page);
 // "1.234,50 TL", "-3,00 TL" under the user's locale.
 QString GetParaFormat(double value);
 void SetTemaUygula(const QString &skinName, Ribbon *ribbon, SkinGallery *gallery, SkinController *controller);
+
+// The last press on a grid, whatever it hit; the grid and view of the last press
+// on a record cell (export and copy work on them). Never cleared.
+extern DataGrid::Hit SonGridTiklama;
+DataGrid *SonGrid();
+QTableView *SonGridGorunum();
+// Records a press at (x, y) of the grid's own coordinates.
+void SetGridTiklama(DataGrid *grid, int x, int y);
+// A press on a grid's drawing surface (its view or the view's viewport) is
+// passed on to SetGridTiklama; presses elsewhere are ignored.
+void SetGridSiteTiklama(QWidget *control, int x, int y);

@@ -169,3 +169,9 @@ void Tfbaglan::reject()
         ProcessExit::now(1);
     QDialog::reject();
 }
+
+Tfbaglan::~Tfbaglan()
+{
+    if (fbaglan == this)
+        fbaglan = nullptr;
+}

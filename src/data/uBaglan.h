@@ -18,6 +18,7 @@ public:
     static const QString VarsayilanSunucu;
 
     explicit Tfbaglan(QWidget *parent = nullptr);
+    ~Tfbaglan() override;
 
     QWidget *to1;
     QLineEdit *e1;

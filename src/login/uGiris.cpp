@@ -141,3 +141,9 @@ void TFGiris::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+TFGiris::~TFGiris()
+{
+    if (FGiris == this)
+        FGiris = nullptr;
+}

@@ -20,6 +20,7 @@ class TFGiris : public QDialog
 
 public:
     explicit TFGiris(QWidget *parent = nullptr);
+    ~TFGiris() override;
 
     QLabel *Image1;
     QLabel *AdvReflectionLabel1;

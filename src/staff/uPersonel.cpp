@@ -7,3 +7,9 @@ TfrmPersonel::TfrmPersonel(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmPersonel"));
     frmPersonel = this;
 }
+
+TfrmPersonel::~TfrmPersonel()
+{
+    if (frmPersonel == this)
+        frmPersonel = nullptr;
+}

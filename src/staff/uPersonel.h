@@ -9,6 +9,7 @@ class TfrmPersonel : public QDialog
 
 public:
     explicit TfrmPersonel(QWidget *parent = nullptr);
+    ~TfrmPersonel() override;
 };
 
 extern TfrmPersonel *frmPersonel;

@@ -7,3 +7,9 @@ TfrmFirma::TfrmFirma(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmFirma"));
     frmFirma = this;
 }
+
+TfrmFirma::~TfrmFirma()
+{
+    if (frmFirma == this)
+        frmFirma = nullptr;
+}

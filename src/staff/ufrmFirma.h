@@ -9,6 +9,7 @@ class TfrmFirma : public QDialog
 
 public:
     explicit TfrmFirma(QWidget *parent = nullptr);
+    ~TfrmFirma() override;
 };
 
 extern TfrmFirma *frmFirma;

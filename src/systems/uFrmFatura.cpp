@@ -7,3 +7,9 @@ TfrmFatura::TfrmFatura(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmFatura"));
     frmFatura = this;
 }
+
+TfrmFatura::~TfrmFatura()
+{
+    if (frmFatura == this)
+        frmFatura = nullptr;
+}

@@ -9,6 +9,7 @@ class TfrmFatura : public QDialog
 
 public:
     explicit TfrmFatura(QWidget *parent = nullptr);
+    ~TfrmFatura() override;
 };
 
 extern TfrmFatura *frmFatura;

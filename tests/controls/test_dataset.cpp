@@ -79,6 +79,23 @@ TEST_F(DataSetTest, OpensAndNavigates)
     EXPECT_EQ(customers.recordCount(), 0);
 }
 
+TEST_F(DataSetTest, EndsAreKnownWhenTheMoveIsAnnounced)
+{
+    customers.open();
+    bool eofSeen = false;
+    bool bofSeen = true;
+    QObject::connect(&customers, &DataSet::afterScroll, &customers, [&] {
+        eofSeen = customers.eof();
+        bofSeen = customers.bof();
+    });
+    customers.last();
+    EXPECT_TRUE(eofSeen);
+    EXPECT_FALSE(bofSeen);
+    customers.first();
+    EXPECT_TRUE(bofSeen);
+    EXPECT_FALSE(eofSeen);
+}
+
 TEST_F(DataSetTest, LocatesWithTurkishCaseRules)
 {
     customers.open();

@@ -447,14 +447,13 @@ void DataSet::resetRows(int index)
 void DataSet::setCurrent(int index)
 {
     const int count = recordCount();
-    if (count == 0) {
-        index = -1;
-    } else {
-        index = std::clamp(index, 0, count - 1);
-    }
+    index = count == 0 ? -1 : std::clamp(index, 0, count - 1);
     if (index == m_current)
         return;
     m_current = index;
+    // The flags are right before anyone hears of the move.
+    m_bof = m_current <= 0;
+    m_eof = m_current < 0 || m_current == count - 1;
     Q_EMIT afterScroll();
 }
 
@@ -533,7 +532,6 @@ void DataSet::first()
     postIfEditing(this);
     setCurrent(0);
     m_bof = true;
-    m_eof = recordCount() == 0;
 }
 
 void DataSet::prior()
@@ -545,8 +543,6 @@ void DataSet::prior()
         return;
     }
     setCurrent(m_current - 1);
-    m_bof = false;
-    m_eof = false;
 }
 
 void DataSet::next()
@@ -558,8 +554,6 @@ void DataSet::next()
         return;
     }
     setCurrent(m_current + 1);
-    m_bof = false;
-    m_eof = false;
 }
 
 void DataSet::last()
@@ -568,7 +562,6 @@ void DataSet::last()
     postIfEditing(this);
     setCurrent(recordCount() - 1);
     m_eof = true;
-    m_bof = recordCount() == 0;
 }
 
 void DataSet::moveTo(int index)
@@ -578,8 +571,6 @@ void DataSet::moveTo(int index)
         return;
     postIfEditing(this);
     setCurrent(index);
-    m_bof = m_current <= 0;
-    m_eof = m_current < 0 || m_current == recordCount() - 1;
 }
 
 bool DataSet::sameValue(const QVariant &a, const QVariant &b, bool caseInsensitive, bool partial)
