@@ -9,6 +9,7 @@
 #include "controls/widgets/FocusNavigation.h"
 #include "controls/widgets/MessageBox.h"
 #include "controls/widgets/PageControl.h"
+#include "controls/widgets/PictureView.h"
 #include "controls/widgets/ProcessExit.h"
 #include "controls/widgets/Ribbon.h"
 #include "controls/widgets/Skins.h"
@@ -408,6 +409,7 @@ void TfrmAna::ribbonKur()
     connect(AnaTema, &SkinGallery::skinChanged, this, &TfrmAna::AnaTemaSkinChanged);
     connect(musteri->menu(), &QMenu::aboutToShow, this, &TfrmAna::dxBarSubItem5Click);
     connect(barAction(QStringLiteral("dxBarButton25")), &QAction::triggered, this, &TfrmAna::dxBarButton25Click);
+    connect(barAction(QStringLiteral("dxBarButton26")), &QAction::triggered, this, &TfrmAna::dxBarButton26Click);
 }
 
 void TfrmAna::backstageKur()
@@ -741,6 +743,22 @@ void TfrmAna::dxBarSubItem5Click()
 void TfrmAna::dxBarButton25Click()
 {
     FrameGoster(TFrameModul::fmMusteri);
+}
+
+void TfrmAna::dxBarButton26Click()
+{
+    DataSet &musteri = DmGenel->qryMusteri;
+    musteri.cancel();
+    SetSorguAc(&musteri, false);
+    SetSayfaGoster(frmGenel->syfMusteriBul);
+    AktifMusteriBul = mbKisi;
+    FrameGoster(TFrameModul::fmMusteri);
+    // The person page's picture starts blank once per run; the customer view's persons button shares the tag.
+    if (frmMusteri->btnKayitMusteriKisi->property("tag").toInt() == 0) {
+        frmGenel->imgFoto->clear();
+        frmMusteri->btnKayitMusteriKisi->setProperty("tag", 1);
+    }
+    frmGenel->exec();
 }
 
 bool TfrmAna::GetVeyMusteriVarMi(TMusteriBul musteriBulDetayi)

@@ -118,6 +118,7 @@ public:
     void gcVeriTabaniItemClick(QAbstractButton *item);
     void dxBarSubItem5Click();
     void dxBarButton25Click();
+    void dxBarButton26Click();
 
     // Record operations shared by the screens.
     bool GetVeyMusteriVarMi(TMusteriBul musteriBulDetayi);

@@ -8,6 +8,7 @@
 #include "controls/widgets/Editors.h"
 #include "controls/widgets/OfficePager.h"
 #include "controls/widgets/PageControl.h"
+#include "controls/widgets/PictureView.h"
 #include "controls/widgets/Ribbon.h"
 #include "controls/widgets/Skins.h"
 #include "controls/widgets/TaskDialog.h"
@@ -197,6 +198,9 @@ void SetAlanTemizle(QWidget *container)
             static_cast<QGroupBox *>(widget)->setChecked(false);
         } else if (isExactly<QComboBox>(widget)) {
             static_cast<QComboBox *>(widget)->setCurrentIndex(-1);
+        } else if (isExactly<PictureView>(widget) || isExactly<DbPictureView>(widget)) {
+            // Picture views are blanked whether bound or not.
+            static_cast<PictureView *>(widget)->clear();
         } else if (isExactly<RadioGroup>(widget)) {
             try {
                 static_cast<RadioGroup *>(widget)->setItemIndex(-1);

@@ -1,13 +1,39 @@
 #include "ufrmGenel.h"
 
+#include "app/uAna.h"
+#include "common/uOrtakIslemler.h"
+#include "common/uTamEkran.h"
+#include "controls/data/DataSet.h"
+#include "controls/sql/SqlError.h"
+#include "controls/widgets/AlertManager.h"
+#include "controls/widgets/DataTree.h"
 #include "controls/widgets/Editors.h"
 #include "controls/widgets/PageControl.h"
+#include "controls/widgets/PictureView.h"
+#include "data/uDmGenel.h"
+#include "data/uDmKod.h"
 
+#include <QFile>
+#include <QFocusEvent>
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 TfrmGenel *frmGenel = nullptr;
+
+const QString TfrmGenel::KisiEkleSql =
+    QStringLiteral("INSERT INTO KISI(MUSTERI_ID, \r\nADI, SOYADI, DOGUM_TARIHI, MUSTERI_SAHIP_ID, "
+                   "\r\nIRTIBAT_GOREVLISI, UNVAN_ID, "
+                   "GOREVI, TEL,DAHILI, CEP_TEL,CEP_TEL2, FAKS,\r\nADRESI, EMAIL,EMAIL2,\r\nYETKILIDIR, "
+                   "ACIKLAMA,FOTO)VALUES (");
 
 namespace {
 
@@ -18,6 +44,44 @@ TabSheet *sheet(PageControl *pages, const QString &name, const QString &caption)
     page->setCaption(caption);
     pages->addSheet(page);
     return page;
+}
+
+template <typename T> T *named(QWidget *parent, const char *name)
+{
+    auto *widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint,
+                    QStyle::StandardPixmap icon)
+{
+    auto *b = named<QPushButton>(parent, name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(icon));
+    return b;
+}
+
+QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QString trimmed(const QLineEdit *edit)
+{
+    return edit->text().trimmed();
+}
+
+// A key pasted into the statement; a missing one fails the insert rather than store a stray row.
+QString anahtar(const QVariant &key)
+{
+    const QString text = SqlTamSayi(key);
+    if (text == QLatin1String("Null"))
+        throw SqlError(QStringLiteral("Anahtar değeri yok."));
+    return text;
 }
 
 } // namespace
@@ -31,35 +95,398 @@ TfrmGenel::TfrmGenel(QWidget *parent) : QDialog(parent)
     syfArac = sheet(Sayfa, QStringLiteral("syfArac"), QStringLiteral("Araç Listesi"));
     syfAracBakim = sheet(Sayfa, QStringLiteral("syfAracBakim"), QStringLiteral("Araç Bakım Listesi"));
     syfMusteriBul = sheet(Sayfa, QStringLiteral("syfMusteriBul"), QStringLiteral("Müşteri Bul"));
-    syfPersonelKayit = sheet(Sayfa, QStringLiteral("syfPersonelKayit"), QStringLiteral("Kişi Kayıt"));
+    syfPersonelKayit = sheet(Sayfa, QStringLiteral("syfPersonelKayit"), QStringLiteral("Firma Kişi Kayıt"));
 
     lytArac = new QWidget(syfArac);
     lytArac->setObjectName(QStringLiteral("lytArac"));
     lytAracBakim = new QWidget(syfAracBakim);
     lytAracBakim->setObjectName(QStringLiteral("lytAracBakim"));
 
-    edtBulMusteri = new ButtonEdit(syfMusteriBul);
-    edtBulMusteri->setObjectName(QStringLiteral("edtBulMusteri"));
-    edtBulMusteri->addButton(QStringLiteral("Sil"), QIcon(), Qt::AlignLeft);
-    edtBulMusteri->addButton(QStringLiteral("Ara"));
-    edtBulMusteri->addButton(QStringLiteral("Ekle"));
-    tvMusteri = new QTreeView(syfMusteriBul);
-    tvMusteri->setObjectName(QStringLiteral("tvMusteri"));
-    auto *find = new QVBoxLayout(syfMusteriBul);
-    find->addWidget(edtBulMusteri);
-    find->addWidget(tvMusteri);
-
-    imgFoto = new QLabel(syfPersonelKayit);
-    imgFoto->setObjectName(QStringLiteral("imgFoto"));
+    musteriBulKur();
+    personelKayitKur();
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Sayfa);
     frmGenel = this;
 }
 
+TfrmGenel::~TfrmGenel()
+{
+    // Views that outlive the form must not reach it through the global.
+    if (frmGenel == this)
+        frmGenel = nullptr;
+}
+
+void TfrmGenel::musteriBulKur()
+{
+    edtBulMusteri = named<ButtonEdit>(syfMusteriBul, "edtBulMusteri");
+    edtBulMusteri->addButton(QStringLiteral("Sil"), QIcon(), Qt::AlignLeft);
+    edtBulMusteri->addButton(QStringLiteral("Ara"));
+    edtBulMusteri->addButton(QStringLiteral("Ekle"));
+    edtBulMusteri->setDefaultButton(1);
+
+    tvMusteri = named<DataTree>(syfMusteriBul, "tvMusteri");
+    tvMusteri->setTreeFields(QStringLiteral("ID"), QStringLiteral("PARENT_ID"), QStringLiteral("MUSTERI_AD"));
+    tvMusteri->setSorted(true);
+    tvMusteri->view()->setHeaderHidden(true);
+    tvMusteri->view()->viewport()->installEventFilter(this);
+    if (DmGenel)
+        tvMusteri->setDataSource(&DmGenel->dsMusteri);
+
+    AdvGlowButton1 = button(syfMusteriBul, "AdvGlowButton1", QStringLiteral("Seç ve Çık"),
+                            QStringLiteral("Seç ve Çık"), QStyle::SP_DialogApplyButton);
+    AdvGlowButton1->setAutoDefault(false);
+    AdvGlowButton2 = button(syfMusteriBul, "AdvGlowButton2", QStringLiteral("Çıkış"), QStringLiteral("Çıkış"),
+                            QStyle::SP_DialogCloseButton);
+    AdvGlowButton2->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(AdvGlowButton1);
+    buttons->addWidget(AdvGlowButton2);
+    auto *find = new QVBoxLayout(syfMusteriBul);
+    find->addWidget(edtBulMusteri);
+    find->addWidget(tvMusteri, 1);
+    find->addLayout(buttons);
+
+    connect(edtBulMusteri, &QLineEdit::textChanged, this, &TfrmGenel::edtBulMusteriPropertiesChange);
+    connect(edtBulMusteri, &ButtonEdit::buttonClicked, this, &TfrmGenel::edtBulMusteriPropertiesButtonClick);
+    connect(AdvGlowButton1, &QPushButton::clicked, this, &TfrmGenel::AdvGlowButton1Click);
+    connect(AdvGlowButton2, &QPushButton::clicked, this, &TfrmGenel::btnCikisClick);
+}
+
+void TfrmGenel::personelKayitKur()
+{
+    lblMusteri = named<QLabel>(syfPersonelKayit, "lblMusteri");
+    lblMusteri->setText(QStringLiteral("..."));
+    lblMusteri->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    QFont bold = lblMusteri->font();
+    bold.setBold(true);
+    lblMusteri->setFont(bold);
+
+    btnKayit = button(syfPersonelKayit, "btnKayit", QStringLiteral("Kaydet"),
+                      QStringLiteral("Personel Kayıt"), QStyle::SP_DialogSaveButton);
+    BtnTem = button(syfPersonelKayit, "BtnTem", QStringLiteral("Temizle"),
+                    QStringLiteral("Yeni Kayıt/Alanları Temizle"), QStyle::SP_FileIcon);
+    btnCikis = button(syfPersonelKayit, "btnCikis", QStringLiteral("Çıkış"), QStringLiteral("Çıkış"),
+                      QStyle::SP_DialogCloseButton);
+    for (QPushButton *b : {btnKayit, BtnTem, btnCikis})
+        b->setAutoDefault(false);
+
+    lytPersonelKayit = named<QWidget>(syfPersonelKayit, "lytPersonelKayit");
+    QWidget *p = lytPersonelKayit;
+    edtAdi = named<TextEdit>(p, "edtAdi");
+    edtSoyadi = named<TextEdit>(p, "edtSoyadi");
+    edtDogumTarihi = named<DateEdit>(p, "edtDogumTarihi");
+    edtGsm = named<TextEdit>(p, "edtGsm");
+    edtGsm2 = named<TextEdit>(p, "edtGsm2");
+    edtEMail = named<TextEdit>(p, "edtEMail");
+    edtEMail2 = named<TextEdit>(p, "edtEMail2");
+    edtFax = named<TextEdit>(p, "edtFax");
+    edtTlf = named<TextEdit>(p, "edtTlf");
+    edtDahili = named<CurrencyEdit>(p, "edtDahili");
+    edtDahili->setDecimals(0);
+    edtDahili->setGrouping(false);
+    edtDahili->setMaxLength(6);
+    lcDepartman = named<LookupComboBox>(p, "lcDepartman");
+    lcMusteriSorumlusu = named<LookupComboBox>(p, "lcMusteriSorumlusu");
+    edtGorevi = named<TextEdit>(p, "edtGorevi");
+    lcUnvani = named<LookupComboBox>(p, "lcUnvani");
+    cbYetkili = named<CheckBox>(p, "cbYetkili");
+    cbYetkili->setText(QStringLiteral("Firma Yetkilisi"));
+    cbIrtibatGorevlisi = named<CheckBox>(p, "cbIrtibatGorevlisi");
+    cbIrtibatGorevlisi->setText(QStringLiteral("İrtibat Görevlisi"));
+    rgbCinsiyet = named<RadioGroup>(p, "rgbCinsiyet");
+    rgbCinsiyet->setTitle(QStringLiteral("Cinsiyeti"));
+    rgbCinsiyet->setItems({QStringLiteral("Bay"), QStringLiteral("Bayan")});
+    rgbCinsiyet->setColumns(2);
+    edtAdresi = named<MemoEdit>(p, "edtAdresi");
+    edtAciklama = named<MemoEdit>(p, "edtAciklama");
+    for (MemoEdit *memo : {edtAdresi, edtAciklama})
+        memo->setTabChangesFocus(true);
+
+    imgFoto = named<PictureView>(p, "imgFoto");
+    imgFoto->setAutoFillBackground(true);
+    QPalette zemin = imgFoto->palette();
+    zemin.setColor(QPalette::Window, QColor(242, 248, 255));
+    imgFoto->setPalette(zemin);
+    btnFotoEkle =
+        button(p, "btnFotoEkle", QString(), QStringLiteral("Fotoğraf Ekle"), QStyle::SP_DialogOpenButton);
+    btnFotoSil = button(p, "btnFotoSil", QString(), QStringLiteral("Fotoğraf Sil"), QStyle::SP_TrashIcon);
+    for (QPushButton *b : {btnFotoEkle, btnFotoSil})
+        b->setAutoDefault(false);
+    m_lblFoto = new QLabel(QStringLiteral("Fotoğraf"), p);
+
+    if (DmKod) {
+        lcDepartman->setListSource(&DmKod->qryDepartman);
+        lcUnvani->setListSource(&DmKod->qryUnvan);
+    }
+    if (DmGenel)
+        lcMusteriSorumlusu->setListSource(&DmGenel->qryPerMusteriSor);
+    lcDepartman->setListColumns({{QStringLiteral("AD"), QStringLiteral("Departman")}});
+    lcMusteriSorumlusu->setListColumns({{QStringLiteral("AD_SOYAD"), QStringLiteral("Adı Soyadı")}});
+    lcUnvani->setListColumns({{QStringLiteral("AD"), QStringLiteral("Ünvanı/Pozisyonu")}});
+
+    auto *grid = new QGridLayout(lytPersonelKayit);
+    const QList<QPair<QString, QWidget *>> sol = {
+        {QStringLiteral("Adı"), edtAdi},
+        {QStringLiteral("Soyadı"), edtSoyadi},
+        {QStringLiteral("Doğum Tarihi"), edtDogumTarihi},
+        {QStringLiteral("GSM 1"), edtGsm},
+        {QStringLiteral("GSM 2"), edtGsm2},
+        {QStringLiteral("E-Mail 1"), edtEMail},
+        {QStringLiteral("E-Mail 2"), edtEMail2},
+        {QStringLiteral("Fax"), edtFax},
+    };
+    int row = 0;
+    for (const auto &[text, editor] : sol) {
+        grid->addWidget(caption(p, text, editor), row, 0);
+        grid->addWidget(editor, row, 1);
+        ++row;
+    }
+    auto *telefon = new QHBoxLayout;
+    telefon->addWidget(edtTlf, 3);
+    telefon->addWidget(caption(p, QStringLiteral(" Dahili"), edtDahili));
+    telefon->addWidget(edtDahili, 1);
+    grid->addWidget(caption(p, QStringLiteral("İş Telefonu"), edtTlf), row, 0);
+    grid->addLayout(telefon, row, 1);
+
+    // The group stays a heading over its editors: a group box would take them out of
+    // the panel that SetAlanTemizle clears.
+    auto *grup = new QLabel(QStringLiteral("Personel Bilgileri"), p);
+    grup->setFont(bold);
+    auto *cizgi = new QFrame(p);
+    cizgi->setFrameShape(QFrame::HLine);
+    cizgi->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(grup, 0, 3, 1, 2);
+    grid->addWidget(cizgi, 1, 3, 1, 2, Qt::AlignTop);
+    const QList<QPair<QString, QWidget *>> sag = {
+        {QStringLiteral("Departmanı"), lcDepartman},
+        {QStringLiteral("Müşteri Sorumlusu"), lcMusteriSorumlusu},
+        {QStringLiteral("Görevi"), edtGorevi},
+        {QStringLiteral("Pozisyonu"), lcUnvani},
+    };
+    row = 2;
+    for (const auto &[text, editor] : sag) {
+        grid->addWidget(caption(p, text, editor), row, 3);
+        grid->addWidget(editor, row, 4);
+        ++row;
+    }
+    grid->addWidget(cbYetkili, row++, 4);
+    grid->addWidget(cbIrtibatGorevlisi, row++, 4);
+    grid->addWidget(rgbCinsiyet, row, 3, 2, 2);
+    grid->setColumnMinimumWidth(2, 12);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+
+    row = 9;
+    grid->addWidget(caption(p, QStringLiteral("  Adresi"), edtAdresi), row, 0, Qt::AlignTop);
+    grid->addWidget(edtAdresi, row++, 1, 1, 4);
+    grid->addWidget(caption(p, QStringLiteral("  Not"), edtAciklama), row, 0, Qt::AlignTop);
+    grid->addWidget(edtAciklama, row, 1, 1, 4);
+
+    auto *fotoDugmeleri = new QHBoxLayout;
+    fotoDugmeleri->addWidget(btnFotoEkle);
+    fotoDugmeleri->addWidget(btnFotoSil);
+    fotoDugmeleri->addStretch();
+    grid->addWidget(m_lblFoto, 0, 5);
+    grid->addWidget(imgFoto, 1, 5, 8, 1);
+    grid->addLayout(fotoDugmeleri, 9, 5);
+    // The photo tab is part of the page but not offered to the user.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_lblFoto, imgFoto, btnFotoEkle, btnFotoSil})
+        w->setVisible(false);
+
+    auto *ust = new QHBoxLayout;
+    ust->addWidget(lblMusteri, 1);
+    ust->addWidget(btnKayit);
+    ust->addWidget(BtnTem);
+    ust->addWidget(btnCikis);
+    auto *sayfa = new QVBoxLayout(syfPersonelKayit);
+    sayfa->addLayout(ust);
+    sayfa->addWidget(lytPersonelKayit, 1);
+
+    edtDogumTarihi->lineEdit()->installEventFilter(this);
+    lcDepartman->installEventFilter(this);
+    lcUnvani->installEventFilter(this);
+
+    connect(btnKayit, &QPushButton::clicked, this, &TfrmGenel::btnKayitClick);
+    connect(BtnTem, &QPushButton::clicked, this, &TfrmGenel::BtnTemClick);
+    connect(btnCikis, &QPushButton::clicked, this, &TfrmGenel::btnCikisClick);
+    connect(btnFotoEkle, &QPushButton::clicked, this, &TfrmGenel::btnFotoEkleClick);
+    connect(btnFotoSil, &QPushButton::clicked, this, &TfrmGenel::btnFotoSilClick);
+    connect(imgFoto, &PictureView::doubleClicked, this, &TfrmGenel::imgFotoDblClick);
+}
+
 void TfrmGenel::showEvent(QShowEvent *event)
 {
+    Sayfa->setTabsVisible(false);
     if (TabSheet *active = Sayfa->activeSheet())
         setWindowTitle(active->caption());
     QDialog::showEvent(event);
+}
+
+bool TfrmGenel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edtDogumTarihi->lineEdit() && event->type() == QEvent::FocusIn) {
+        // Entering the date opens the calendar; coming back from the calendar itself does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason)
+            edtDogumTarihi->showCalendar();
+    } else if ((watched == lcDepartman || watched == lcUnvani) &&
+               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+        // Every way of dropping the list down starts with a press on the box.
+        if (watched == lcDepartman)
+            lcDepartmanPropertiesInitPopup();
+        else
+            lcUnvaniPropertiesInitPopup();
+    } else if (watched == tvMusteri->view()->viewport() && event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = tvMusteri->view()->indexAt(help->pos());
+        if (index.isValid())
+            QToolTip::showText(help->globalPos(), index.data().toString(), tvMusteri->view());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmGenel::btnCikisClick()
+{
+    close();
+}
+
+void TfrmGenel::BtnTemClick()
+{
+    SetAlanTemizle(lytPersonelKayit);
+}
+
+void TfrmGenel::lcDepartmanPropertiesInitPopup()
+{
+    SetSorguAc(&DmKod->qryDepartman, false);
+}
+
+void TfrmGenel::lcUnvaniPropertiesInitPopup()
+{
+    SetSorguAc(&DmKod->qryUnvan, false);
+}
+
+void TfrmGenel::btnFotoEkleClick()
+{
+    // An unreadable file leaves the picture as it was, without a message.
+    imgFoto->openWithDialog();
+}
+
+void TfrmGenel::btnFotoSilClick()
+{
+    imgFoto->clear();
+}
+
+void TfrmGenel::imgFotoDblClick()
+{
+    SetTamEkranGoster(imgFoto);
+}
+
+void TfrmGenel::edtBulMusteriPropertiesChange()
+{
+    frmAna->SetVeyFilitrele(edtBulMusteri, &DmGenel->qryMusteri, tvMusteri->view(),
+                            QStringLiteral("MUSTERI_AD"));
+}
+
+void TfrmGenel::edtBulMusteriPropertiesButtonClick(int aButtonIndex)
+{
+    frmAna->SetVeyButtonEditIslet(aButtonIndex, edtBulMusteri, &DmGenel->qryMusteri, tvMusteri->view(),
+                                  QStringLiteral("MUSTERI_AD"));
+}
+
+void TfrmGenel::AdvGlowButton1Click()
+{
+    switch (AktifMusteriBul) {
+    case mbKisi: {
+        DataSet &musteri = DmGenel->qryMusteri;
+        const int row = tvMusteri->currentDataSetRow();
+        // Without a chosen customer there is nobody to add a person to: the page stays.
+        if (row < 0 || !musteri.isActive())
+            return;
+        const QVariant id = musteri.valueAt(row, musteri.fieldIndex(QStringLiteral("ID")));
+        musteri.locate(QStringLiteral("ID"), id);
+        SetSayfaGoster(syfPersonelKayit);
+        break;
+    }
+    case mbAdres:
+    case mbBanka:
+    case mbMusteri:
+        close();
+        break;
+    case mbBilinmiyor:
+        break;
+    }
+}
+
+QString TfrmGenel::kisiEkleSql() const
+{
+    DataSet &musteri = DmGenel->qryMusteri;
+    if (!musteri.isActive() || musteri.isEmpty())
+        throw SqlError(QStringLiteral("Müşteri seçilmedi."));
+    const QString unvan =
+        lcUnvani->text().trimmed().isEmpty() ? QStringLiteral("0") : anahtar(lcUnvani->editValue());
+    const QStringList degerler = {
+        anahtar(musteri.value(QStringLiteral("ID"))),
+        SqlMetni(trimmed(edtAdi)),
+        SqlMetni(trimmed(edtSoyadi)),
+        GetSqlDegeri(edtDogumTarihi),
+        anahtar(lcMusteriSorumlusu->editValue()),
+        GetSqlDegeri(cbIrtibatGorevlisi),
+        unvan,
+        SqlMetni(trimmed(edtGorevi)),
+        SqlMetni(trimmed(edtTlf)),
+        GetSqlDegeri(edtDahili),
+        SqlMetni(trimmed(edtGsm)),
+        SqlMetni(trimmed(edtGsm2)),
+        SqlMetni(trimmed(edtFax)),
+        SqlMetni(edtAdresi->text().trimmed()),
+        SqlMetni(trimmed(edtEMail)),
+        SqlMetni(trimmed(edtEMail2)),
+        GetSqlDegeri(cbYetkili),
+        SqlMetni(edtAciklama->text().trimmed()),
+    };
+    return KisiEkleSql + degerler.join(QLatin1Char(',')) + QStringLiteral(",:FOTO)");
+}
+
+void TfrmGenel::btnKayitClick()
+{
+    const bool eksik = trimmed(edtAdi).isEmpty() || trimmed(edtSoyadi).isEmpty() ||
+                       trimmed(edtTlf).isEmpty() || lcMusteriSorumlusu->text().trimmed().isEmpty() ||
+                       (trimmed(edtGsm).isEmpty() && trimmed(edtGsm2).isEmpty()) ||
+                       (trimmed(edtEMail).isEmpty() && trimmed(edtEMail2).isEmpty());
+    if (eksik) {
+        SetMesajGoster(QStringLiteral("Müşteri Kişi Adı, Soyadı, İş Telefonu\r\n"
+                                      "En Az Bir GSM Telefonu, En Az Bir E-Mail Adresi\r\n"
+                                      "ve Müşteri Sorumlusu Alanları Dolu Olmalıdır."));
+        return;
+    }
+    try {
+        SqlExecutor &sql = DmGenel->sqlCalistir;
+        sql.setSql(kisiEkleSql());
+        QVariant foto;
+        if (!imgFoto->isEmpty()) {
+            // The file as chosen, byte for byte: the picture is not encoded again.
+            QFile dosya(imgFoto->fileName());
+            if (!dosya.open(QIODevice::ReadOnly))
+                throw SqlError(QStringLiteral("Fotoğraf dosyası okunamadı: %1").arg(imgFoto->fileName()));
+            foto = dosya.readAll();
+        }
+        sql.setParam(QStringLiteral("FOTO"), foto);
+        if (sql.execute() > 0) {
+            const QString tirnak = QStringLiteral("\"");
+            frmAna->VeyMsg->show(QStringLiteral("Kişi Kayıt İşlemi"),
+                                 tirnak + edtAdi->text() + QLatin1Char(' ') + edtSoyadi->text() + tirnak +
+                                     QStringLiteral(" Kaydedildi"));
+            SetSorguAc(&DmGenel->qryMusteriKisi, true);
+            SetAlanTemizle(lytPersonelKayit);
+        }
+    } catch (const std::exception &) {
+        SetMesajGoster(QStringLiteral("Kayıt İşlemi Yapılamadı!"));
+    }
 }

@@ -3,10 +3,19 @@
 #include <QDialog>
 
 class ButtonEdit;
+class CheckBox;
+class CurrencyEdit;
+class DataTree;
+class DateEdit;
+class LookupComboBox;
+class MemoEdit;
 class PageControl;
+class PictureView;
 class QLabel;
-class QTreeView;
+class QPushButton;
+class RadioGroup;
 class TabSheet;
+class TextEdit;
 
 // The general form: bonus calculator, vehicles, customer find and contact
 // persons, one page at a time.
@@ -16,6 +25,7 @@ class TfrmGenel : public QDialog
 
 public:
     explicit TfrmGenel(QWidget *parent = nullptr);
+    ~TfrmGenel() override;
 
     PageControl *Sayfa;
     TabSheet *syfPirim;
@@ -25,12 +35,68 @@ public:
     TabSheet *syfPersonelKayit;
     QWidget *lytArac;
     QWidget *lytAracBakim;
+
+    // Customer find.
     ButtonEdit *edtBulMusteri;
-    QTreeView *tvMusteri;
-    QLabel *imgFoto;
+    DataTree *tvMusteri;
+    QPushButton *AdvGlowButton1; // "Seç ve Çık"
+    QPushButton *AdvGlowButton2; // "Çıkış"
+
+    // Contact-person entry: every editor stands directly in lytPersonelKayit,
+    // so SetAlanTemizle reaches them all.
+    QLabel *lblMusteri;
+    QWidget *lytPersonelKayit;
+    TextEdit *edtAdi;
+    TextEdit *edtSoyadi;
+    DateEdit *edtDogumTarihi;
+    TextEdit *edtGsm;
+    TextEdit *edtGsm2;
+    TextEdit *edtEMail;
+    TextEdit *edtEMail2;
+    TextEdit *edtFax;
+    TextEdit *edtTlf;
+    CurrencyEdit *edtDahili;
+    LookupComboBox *lcDepartman;
+    LookupComboBox *lcMusteriSorumlusu;
+    TextEdit *edtGorevi;
+    LookupComboBox *lcUnvani;
+    CheckBox *cbYetkili;
+    CheckBox *cbIrtibatGorevlisi;
+    RadioGroup *rgbCinsiyet;
+    MemoEdit *edtAdresi;
+    MemoEdit *edtAciklama;
+    PictureView *imgFoto;
+    QPushButton *btnFotoEkle;
+    QPushButton *btnFotoSil;
+    QPushButton *btnKayit;
+    QPushButton *BtnTem;
+    QPushButton *btnCikis;
+
+    void btnKayitClick();
+    void BtnTemClick();
+    void btnCikisClick();
+    void lcDepartmanPropertiesInitPopup();
+    void lcUnvaniPropertiesInitPopup();
+    void btnFotoEkleClick();
+    void btnFotoSilClick();
+    void imgFotoDblClick();
+    void edtBulMusteriPropertiesChange();
+    void edtBulMusteriPropertiesButtonClick(int aButtonIndex);
+    void AdvGlowButton1Click();
+
+    // The statement head of the person insert, up to "VALUES (".
+    static const QString KisiEkleSql;
 
 protected:
-    void showEvent(QShowEvent *event) override; // FormShow: the active page's caption
+    void showEvent(QShowEvent *event) override; // FormShow
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void musteriBulKur();
+    void personelKayitKur();
+    QString kisiEkleSql() const;
+
+    QLabel *m_lblFoto = nullptr; // caption of the "Fotoğraf" tab
 };
 
 extern TfrmGenel *frmGenel;

@@ -85,8 +85,12 @@ TEST_P(ClosePrompt, AnUnsavedCustomerIsAskedAbout)
     ana().dxBarSubItem5Click();
     ana().dxBarButton25Click();
     musteri().append();
+    // A complete customer, so that "Kaydet" can save it.
     musteri().setValue(QStringLiteral("MUSTERI_AD"), QStringLiteral("Kapanışta Kayıt"));
-    musteri().setValue(QStringLiteral("PARENT_ID"), -1);
+    musteri().setValue(QStringLiteral("MUSTERI_GRUP_ID"), 1);
+    musteri().setValue(QStringLiteral("MUSTERI_SAHIP_ID"), 1);
+    musteri().setValue(QStringLiteral("TEL"), QStringLiteral("0212 000 00 00"));
+    musteri().setValue(QStringLiteral("EMAIL"), QStringLiteral("kapanis@ornek.com.tr"));
     TaskDialog::queueAnswer(GetParam().answer);
     EXPECT_EQ(ana().FormCloseQuery(), GetParam().closes);
     ASSERT_EQ(TaskDialog::history().size(), 1);

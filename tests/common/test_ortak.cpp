@@ -7,15 +7,19 @@
 #include "controls/widgets/DbEditors.h"
 #include "controls/widgets/Editors.h"
 #include "controls/widgets/PageControl.h"
+#include "controls/widgets/PictureView.h"
 #include "controls/widgets/TaskDialog.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
+#include "controls/widgets/DataTree.h"
 #include "staff/ufrmGenel.h"
 #include "support/TestProgram.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -187,6 +191,10 @@ TEST_F(Ortak, ClearingAPanelLeavesNestedEditorsAlone)
     group->setChecked(true);
     auto *inner = new TextEdit(group);
     inner->setText(QStringLiteral("içeride"));
+    auto *picture = new PictureView(&panel);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    picture->setImage(image);
 
     SetAlanTemizle(&panel);
     EXPECT_TRUE(name->text().isEmpty());
@@ -195,6 +203,7 @@ TEST_F(Ortak, ClearingAPanelLeavesNestedEditorsAlone)
     EXPECT_EQ(choice->itemIndex(), -1);
     EXPECT_FALSE(group->isChecked());
     EXPECT_EQ(inner->text(), QStringLiteral("içeride"));
+    EXPECT_TRUE(picture->isEmpty());
 }
 
 TEST_F(Ortak, OnePageShownWithItsTabAlone)
@@ -203,6 +212,39 @@ TEST_F(Ortak, OnePageShownWithItsTabAlone)
     EXPECT_EQ(program.genel->Sayfa->activeSheet(), program.genel->syfMusteriBul);
     for (TabSheet *sheet : program.genel->Sayfa->sheets())
         EXPECT_EQ(sheet->tabVisible(), sheet == program.genel->syfMusteriBul) << sheet->objectName().toStdString();
+}
+
+TEST_F(Ortak, GridPressesAreRecordedOnlyOnRecordCells)
+{
+    DataSource source(&program.dmKod->qryIl);
+    program.dmKod->qryIl.open();
+    DataGrid grid;
+    grid.setObjectName(QStringLiteral("grIller"));
+    grid.setDataSource(&source);
+    grid.resize(600, 400);
+    grid.show();
+    QTableView *view = grid.view();
+    const QPoint cell = view->viewport()->mapTo(&grid, view->visualRect(view->model()->index(1, 1)).center());
+    SetGridTiklama(&grid, cell.x(), cell.y());
+    EXPECT_TRUE(SonGridTiklama.isCell());
+    EXPECT_EQ(SonGrid(), &grid);
+    EXPECT_EQ(SonGridGorunum(), view);
+
+    DataGrid other;
+    other.setDataSource(&source);
+    other.resize(600, 400);
+    other.show();
+    const QPoint header = other.view()->horizontalHeader()->mapTo(&other, QPoint(10, 5));
+    SetGridTiklama(&other, header.x(), header.y());
+    EXPECT_EQ(SonGridTiklama.kind, DataGrid::Hit::Kind::Header);
+    EXPECT_EQ(SonGrid(), &grid) << "a header press leaves the last grid alone";
+
+    const QPoint site = other.view()->visualRect(other.view()->model()->index(2, 0)).center();
+    SetGridSiteTiklama(other.view()->viewport(), site.x(), site.y());
+    EXPECT_EQ(SonGrid(), &other);
+    QWidget elsewhere;
+    SetGridSiteTiklama(&elsewhere, 1, 1);
+    EXPECT_EQ(SonGrid(), &other);
 }
 
 class RecordOperations : public Ortak
@@ -266,13 +308,13 @@ TEST_F(RecordOperations, FilterSearchesForAQuoteLiterally)
 {
     musteri().setFilterOptions({true, false});
     program.genel->edtBulMusteri->setText(QStringLiteral("o'neil"));
-    program.ana->SetVeyFilitrele(program.genel->edtBulMusteri, &musteri(), program.genel->tvMusteri,
+    program.ana->SetVeyFilitrele(program.genel->edtBulMusteri, &musteri(), program.genel->tvMusteri->view(),
                                  QStringLiteral("MUSTERI_AD"));
     EXPECT_EQ(musteri().filter(), QStringLiteral("MUSTERI_AD LIKE '%o''neil%'"));
     ASSERT_EQ(musteri().recordCount(), 1);
     EXPECT_EQ(musteri().fieldByName(QStringLiteral("MUSTERI_AD")).asString(), QStringLiteral("O'Neil Ltd"));
 
-    program.ana->SetVeyButtonEditIslet(0, program.genel->edtBulMusteri, &musteri(), program.genel->tvMusteri,
+    program.ana->SetVeyButtonEditIslet(0, program.genel->edtBulMusteri, &musteri(), program.genel->tvMusteri->view(),
                                        QStringLiteral("MUSTERI_AD"));
     EXPECT_TRUE(program.genel->edtBulMusteri->text().isEmpty());
 }

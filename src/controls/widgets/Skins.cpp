@@ -266,8 +266,6 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QPalette &pal = palette();
-        const QColor base = pal.color(QPalette::Base);
-        const QColor highlight = pal.color(QPalette::Highlight);
         const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         Painting::paintChoiceBackground(p, *this, frame, 3);
         const QRectF swatch((width() - 40) / 2.0, m_captionVisible ? 6 : 5, 40, 30);
