@@ -1,5 +1,5 @@
 // Picture views: files loaded and kept byte for byte, unreadable files refused without
-// losing the picture, PNG written into a bound blob field, and the full-screen viewer.
+// losing the picture, and PNG written into a bound blob field.
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlConnection.h"
 #include "controls/sql/SqlScript.h"
@@ -293,65 +293,6 @@ TEST_F(DbPictureTest, WithoutAutoEditBrowseStateLeavesTheField)
     EXPECT_EQ(people.value(QStringLiteral("FOTO")).toByteArray(), fileBytes(png));
     people.cancel();
     EXPECT_TRUE(view.isEmpty()) << "a cancelled picture is lost";
-}
-
-struct Closing
-{
-    const char *how;
-    std::function<void(QWidget *)> act;
-    int result;
-};
-
-std::ostream &operator<<(std::ostream &out, const Closing &c)
-{
-    return out << c.how;
-}
-
-class FullScreenTest : public ::testing::TestWithParam<Closing>
-{
-protected:
-    void TearDown() override { EXPECT_TRUE(ModalHelper::openTopLevels().isEmpty()); }
-};
-
-TEST_P(FullScreenTest, ShowsModallyAndCloses)
-{
-    FullScreenViewer viewer;
-    bool fullScreen = false;
-    ModalHelper helper([&](QWidget *modal) {
-        fullScreen =
-            modal == &viewer && modal->isFullScreen() && (modal->windowFlags() & Qt::FramelessWindowHint);
-        GetParam().act(modal);
-    });
-    viewer.showPicture(sample(QSize(40, 20), Qt::red));
-    EXPECT_TRUE(helper.done());
-    EXPECT_TRUE(fullScreen);
-    EXPECT_FALSE(viewer.isVisible());
-    EXPECT_EQ(viewer.result(), GetParam().result);
-    EXPECT_EQ(viewer.picture().size(), QSize(40, 20));
-    EXPECT_EQ(viewer.palette().color(QPalette::Window), QColor(Qt::black));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ways, FullScreenTest,
-    ::testing::Values(
-        Closing{"escape", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); }, QDialog::Rejected},
-        Closing{"click", [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }, QDialog::Accepted},
-        Closing{"double click", [](QWidget *w) { QTest::mouseDClick(w, Qt::LeftButton); },
-                QDialog::Accepted}));
-
-TEST(FullScreenViewerTest, ShowsBlackForAnEmptyPicture)
-{
-    FullScreenViewer viewer;
-    QImage seen;
-    ModalHelper helper([&](QWidget *modal) {
-        seen = modal->grab().toImage();
-        ModalHelper::closeModal(modal);
-    });
-    viewer.showPicture(QByteArray());
-    EXPECT_TRUE(viewer.picture().isNull());
-    ASSERT_FALSE(seen.isNull());
-    EXPECT_EQ(seen.pixelColor(seen.width() / 2, seen.height() / 2), QColor(Qt::black));
-    EXPECT_TRUE(ModalHelper::openTopLevels().isEmpty());
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "controls/widgets/DbEditors.h"
 
 #include <QByteArray>
-#include <QDialog>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -79,26 +78,4 @@ private:
 
     bool m_showing = false;
     bool m_autoEdit = true;
-};
-
-// The picture full screen on black; Esc, a click or a double click closes it.
-class FullScreenViewer : public QDialog
-{
-    Q_OBJECT
-
-public:
-    explicit FullScreenViewer(QWidget *parent = nullptr);
-
-    // Shows the picture (an empty one shows black) and returns when the viewer closes.
-    void showPicture(const QImage &image);
-    void showPicture(const QByteArray &data);
-    QImage picture() const { return m_image; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-
-private:
-    QImage m_image;
 };
