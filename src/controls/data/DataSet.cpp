@@ -965,3 +965,17 @@ void DataSource::setDataSet(DataSet *dataSet)
     Q_EMIT dataSetChanged(dataSet);
     Q_EMIT stateChanged(state());
 }
+
+void DataSourceLink::setDataSource(DataSource *source)
+{
+    if (m_source == source)
+        return;
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source) {
+        connect(source, &DataSource::dataSetChanged, this, &DataSourceLink::dataSetChanged);
+        connect(source, &QObject::destroyed, this, [this] { Q_EMIT dataSetChanged(nullptr); });
+    }
+    Q_EMIT dataSetChanged(source ? source->dataSet() : nullptr);
+}

@@ -272,3 +272,23 @@ private:
     QPointer<DataSet> m_dataSet;
     QMetaObject::Connection m_connection;
 };
+
+// Follows a data source and the data set it shows at the moment, for controls
+// bound to a source: one notice whenever that data set changes (or goes).
+class DataSourceLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DataSourceLink(QObject *parent = nullptr) : QObject(parent) {}
+
+    void setDataSource(DataSource *source);
+    DataSource *dataSource() const { return m_source; }
+    DataSet *dataSet() const { return m_source ? m_source->dataSet() : nullptr; }
+
+Q_SIGNALS:
+    void dataSetChanged(DataSet *dataSet);
+
+private:
+    QPointer<DataSource> m_source;
+};

@@ -86,6 +86,8 @@ QString LookupList::text(const QVariant &key) const
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
+    m_sourceLink = new DataSourceLink(this);
+    connect(m_sourceLink, &DataSourceLink::dataSetChanged, this, &DataGrid::bindDataSet);
     m_model = new DataSetModel(this);
     m_view = new QTableView(this);
     m_view->setModel(m_model);
@@ -134,15 +136,8 @@ DataGrid::~DataGrid() = default;
 
 void DataGrid::setDataSource(DataSource *source)
 {
-    if (m_source == source)
-        return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (source)
-        connect(source, &DataSource::dataSetChanged, this, &DataGrid::bindDataSet);
+    m_sourceLink->setDataSource(source);
     m_navigator->setDataSource(source);
-    bindDataSet(source ? source->dataSet() : nullptr);
 }
 
 DataSet *DataGrid::dataSet() const

@@ -72,7 +72,7 @@ public:
     ~DataGrid() override;
 
     void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return m_source; }
+    DataSource *dataSource() const { return m_sourceLink->dataSource(); }
     DataSet *dataSet() const;
 
     // The shown columns with their captions; an empty list shows every field.
@@ -124,7 +124,7 @@ private:
     bool search(const QString &text);
     int searchColumn() const;
 
-    QPointer<DataSource> m_source;
+    DataSourceLink *m_sourceLink;
     DataSetModel *m_model = nullptr;
     QTableView *m_view = nullptr;
     Navigator *m_navigator = nullptr;

@@ -12,6 +12,8 @@
 
 DataTree::DataTree(QWidget *parent) : QWidget(parent)
 {
+    m_sourceLink = new DataSourceLink(this);
+    connect(m_sourceLink, &DataSourceLink::dataSetChanged, this, &DataTree::bindDataSet);
     m_model = new DataSetTreeModel(this);
     m_view = new QTreeView(this);
     m_view->setModel(m_model);
@@ -38,14 +40,7 @@ DataTree::~DataTree() = default;
 
 void DataTree::setDataSource(DataSource *source)
 {
-    if (m_source == source)
-        return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (source)
-        connect(source, &DataSource::dataSetChanged, this, &DataTree::bindDataSet);
-    bindDataSet(source ? source->dataSet() : nullptr);
+    m_sourceLink->setDataSource(source);
 }
 
 DataSet *DataTree::dataSet() const

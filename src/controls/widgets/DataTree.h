@@ -24,7 +24,7 @@ public:
     ~DataTree() override;
 
     void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return m_source; }
+    DataSource *dataSource() const { return m_sourceLink->dataSource(); }
     DataSet *dataSet() const;
 
     // The columns that shape the tree and the one it shows (under `caption`).
@@ -50,7 +50,7 @@ private:
     void showCurrentRow(int row);
     void viewRowChanged(const QModelIndex &current);
 
-    QPointer<DataSource> m_source;
+    DataSourceLink *m_sourceLink;
     DataSetTreeModel *m_model = nullptr;
     QTreeView *m_view = nullptr;
     bool m_syncing = false;

@@ -15,21 +15,13 @@
 FieldLink::FieldLink(QWidget *editor, ShowFunction show, ReadOnlyFunction setReadOnly)
     : QObject(editor), m_editor(editor), m_show(std::move(show)), m_setReadOnly(std::move(setReadOnly))
 {
+    m_sourceLink = new DataSourceLink(this);
+    connect(m_sourceLink, &DataSourceLink::dataSetChanged, this, &FieldLink::bindDataSet);
 }
 
 void FieldLink::setDataSource(DataSource *source)
 {
-    if (m_source == source)
-        return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (source) {
-        connect(source, &DataSource::dataSetChanged, this, &FieldLink::bindDataSet);
-        connect(source, &DataSource::stateChanged, this, &FieldLink::reload);
-        connect(source, &QObject::destroyed, this, [this] { bindDataSet(nullptr); });
-    }
-    bindDataSet(source ? source->dataSet() : nullptr);
+    m_sourceLink->setDataSource(source);
 }
 
 void FieldLink::setDataField(const QString &field)
@@ -61,6 +53,7 @@ void FieldLink::bindDataSet(DataSet *dataSet)
     m_dataSet = dataSet;
     if (dataSet) {
         connect(dataSet, &DataSet::afterScroll, this, &FieldLink::reload);
+        connect(dataSet, &DataSet::stateChanged, this, &FieldLink::reload);
         connect(dataSet, &DataSet::rowsReset, this, &FieldLink::reload);
         connect(dataSet, &DataSet::rowChanged, this, [this](int row) {
             if (m_dataSet && row == m_dataSet->recordIndex())

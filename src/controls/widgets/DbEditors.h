@@ -29,7 +29,7 @@ public:
     FieldLink(QWidget *editor, ShowFunction show, ReadOnlyFunction setReadOnly = {});
 
     void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return m_source; }
+    DataSource *dataSource() const { return m_sourceLink->dataSource(); }
     void setDataField(const QString &field);
     QString dataField() const { return m_field; }
     DataSet *dataSet() const;
@@ -62,7 +62,7 @@ private:
     QWidget *m_editor;
     ShowFunction m_show;
     ReadOnlyFunction m_setReadOnly;
-    QPointer<DataSource> m_source;
+    DataSourceLink *m_sourceLink;
     QPointer<DataSet> m_dataSet;
     QString m_field;
     QPointer<QWidget> m_errorWidget;

@@ -11,6 +11,8 @@
 
 Navigator::Navigator(QWidget *parent) : QWidget(parent)
 {
+    m_sourceLink = new DataSourceLink(this);
+    connect(m_sourceLink, &DataSourceLink::dataSetChanged, this, &Navigator::bindDataSet);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
@@ -55,16 +57,7 @@ Navigator::Navigator(DataSource *source, QWidget *parent) : Navigator(parent)
 
 void Navigator::setDataSource(DataSource *source)
 {
-    if (m_source == source)
-        return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (source) {
-        connect(source, &DataSource::dataSetChanged, this, &Navigator::bindDataSet);
-        connect(source, &QObject::destroyed, this, [this] { bindDataSet(nullptr); });
-    }
-    bindDataSet(source ? source->dataSet() : nullptr);
+    m_sourceLink->setDataSource(source);
 }
 
 void Navigator::bindDataSet(DataSet *dataSet)

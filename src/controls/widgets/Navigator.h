@@ -28,7 +28,7 @@ public:
     explicit Navigator(DataSource *source, QWidget *parent = nullptr);
 
     void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return m_source; }
+    DataSource *dataSource() const { return m_sourceLink->dataSource(); }
 
     // "[RecordIndex]" becomes the 1-based current row, "[RecordCount]" the row count.
     void setTextFormat(const QString &format);
@@ -43,7 +43,7 @@ private:
     void bindDataSet(DataSet *dataSet);
     void refresh();
 
-    QPointer<DataSource> m_source;
+    DataSourceLink *m_sourceLink;
     QPointer<DataSet> m_dataSet;
     QString m_format = QStringLiteral("[RecordIndex] / [RecordCount]");
     QToolButton *m_buttons[4] = {};

@@ -18,6 +18,8 @@ constexpr int PictureHeight = 64;
 
 VerticalGrid::VerticalGrid(QWidget *parent) : QWidget(parent)
 {
+    m_sourceLink = new DataSourceLink(this);
+    connect(m_sourceLink, &DataSourceLink::dataSetChanged, this, &VerticalGrid::bindDataSet);
     m_view = new QTreeWidget(this);
     m_view->setColumnCount(2);
     m_view->setHeaderHidden(true);
@@ -39,16 +41,7 @@ VerticalGrid::~VerticalGrid() = default;
 
 void VerticalGrid::setDataSource(DataSource *source)
 {
-    if (m_source == source)
-        return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (source) {
-        connect(source, &DataSource::dataSetChanged, this, &VerticalGrid::bindDataSet);
-        connect(source, &QObject::destroyed, this, [this] { bindDataSet(nullptr); });
-    }
-    bindDataSet(source ? source->dataSet() : nullptr);
+    m_sourceLink->setDataSource(source);
 }
 
 void VerticalGrid::bindDataSet(DataSet *dataSet)

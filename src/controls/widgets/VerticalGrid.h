@@ -23,7 +23,7 @@ public:
     ~VerticalGrid() override;
 
     void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return m_source; }
+    DataSource *dataSource() const { return m_sourceLink->dataSource(); }
     DataSet *dataSet() const { return m_dataSet; }
 
     // The rows added after a category are grouped under it.
@@ -65,7 +65,7 @@ private:
     void refresh();
     void showRow(const Row &row, bool hasRow);
 
-    QPointer<DataSource> m_source;
+    DataSourceLink *m_sourceLink;
     QPointer<DataSet> m_dataSet;
     QTreeWidget *m_view = nullptr;
     QTreeWidgetItem *m_category = nullptr; // where new rows go
