@@ -159,6 +159,15 @@ QIcon kisiEkleSimgesi()
     return QIcon(pixmap);
 }
 
+// A caption and its editor side by side in a row of an entry panel.
+void satirEkle(QGridLayout *layout, const QString &caption, QWidget *editor, int row, int column)
+{
+    auto *label = new QLabel(caption, layout->parentWidget());
+    label->setBuddy(editor);
+    layout->addWidget(label, row, column);
+    layout->addWidget(editor, row, column + 1);
+}
+
 } // namespace
 
 const QString TfrmMusteri::FormDuzeniDegeri = QStringLiteral("lytMusteri");
@@ -537,23 +546,15 @@ QWidget *TfrmMusteri::adresSayfasiKur()
     auto *layout = new QGridLayout(panel);
     layout->setHorizontalSpacing(10);
     layout->setVerticalSpacing(6);
-    auto etiket = [panel](const QString &text, QWidget *buddy) {
-        auto *label = new QLabel(text, panel);
-        label->setBuddy(buddy);
-        return label;
-    };
-    layout->addWidget(etiket(QStringLiteral("Adres Türü"), lcAdresTuru), 0, 0);
-    layout->addWidget(lcAdresTuru, 0, 1);
-    layout->addWidget(etiket(QStringLiteral("İl"), lcIl), 1, 0);
-    layout->addWidget(lcIl, 1, 1);
-    layout->addWidget(etiket(QStringLiteral("İlçe"), lcIlce), 2, 0);
-    layout->addWidget(lcIlce, 2, 1);
-    layout->addWidget(etiket(QStringLiteral("Adres"), edtAdres), 0, 2, Qt::AlignTop);
+    satirEkle(layout, QStringLiteral("Adres Türü"), lcAdresTuru, 0, 0);
+    satirEkle(layout, QStringLiteral("İl"), lcIl, 1, 0);
+    satirEkle(layout, QStringLiteral("İlçe"), lcIlce, 2, 0);
+    auto *adresEtiketi = new QLabel(QStringLiteral("Adres"), panel);
+    adresEtiketi->setBuddy(edtAdres);
+    layout->addWidget(adresEtiketi, 0, 2, Qt::AlignTop);
     layout->addWidget(edtAdres, 0, 3, 3, 1);
-    layout->addWidget(etiket(QStringLiteral("Posta Kodu"), edtPostaKodu), 0, 4);
-    layout->addWidget(edtPostaKodu, 0, 5);
-    layout->addWidget(etiket(QStringLiteral("Adres Kodu"), edtAdresKodu), 1, 4);
-    layout->addWidget(edtAdresKodu, 1, 5);
+    satirEkle(layout, QStringLiteral("Posta Kodu"), edtPostaKodu, 0, 4);
+    satirEkle(layout, QStringLiteral("Adres Kodu"), edtAdresKodu, 1, 4);
     layout->addWidget(btnKaydetMusteriAdr, 0, 6, 3, 1, Qt::AlignVCenter);
     layout->setColumnStretch(1, 2);
     layout->setColumnStretch(3, 4);
@@ -597,25 +598,13 @@ QWidget *TfrmMusteri::bankaSayfasiKur()
     auto *layout = new QGridLayout(panel);
     layout->setHorizontalSpacing(10);
     layout->setVerticalSpacing(6);
-    auto etiket = [panel](const QString &text, QWidget *buddy) {
-        auto *label = new QLabel(text, panel);
-        label->setBuddy(buddy);
-        return label;
-    };
-    layout->addWidget(etiket(QStringLiteral("Banka Adı"), lcBanka), 0, 0);
-    layout->addWidget(lcBanka, 0, 1);
-    layout->addWidget(etiket(QStringLiteral("İli"), lcBankaIl), 1, 0);
-    layout->addWidget(lcBankaIl, 1, 1);
-    layout->addWidget(etiket(QStringLiteral("İlçesi"), lcBankaIlce), 2, 0);
-    layout->addWidget(lcBankaIlce, 2, 1);
-    layout->addWidget(etiket(QStringLiteral("Banka Şubesi"), edtBankaSubeAdi), 0, 2);
-    layout->addWidget(edtBankaSubeAdi, 0, 3);
-    layout->addWidget(etiket(QStringLiteral("Şube Kodu"), edtSubeKodu), 1, 2);
-    layout->addWidget(edtSubeKodu, 1, 3);
-    layout->addWidget(etiket(QStringLiteral("Hesap No"), edtHesapNo), 0, 4);
-    layout->addWidget(edtHesapNo, 0, 5);
-    layout->addWidget(etiket(QStringLiteral("IBAN"), edtIBAN), 1, 4);
-    layout->addWidget(edtIBAN, 1, 5);
+    satirEkle(layout, QStringLiteral("Banka Adı"), lcBanka, 0, 0);
+    satirEkle(layout, QStringLiteral("İli"), lcBankaIl, 1, 0);
+    satirEkle(layout, QStringLiteral("İlçesi"), lcBankaIlce, 2, 0);
+    satirEkle(layout, QStringLiteral("Banka Şubesi"), edtBankaSubeAdi, 0, 2);
+    satirEkle(layout, QStringLiteral("Şube Kodu"), edtSubeKodu, 1, 2);
+    satirEkle(layout, QStringLiteral("Hesap No"), edtHesapNo, 0, 4);
+    satirEkle(layout, QStringLiteral("IBAN"), edtIBAN, 1, 4);
     layout->addWidget(btnMusteriBankaKayit, 0, 6, 3, 1, Qt::AlignVCenter);
     layout->setColumnStretch(1, 2);
     layout->setColumnStretch(3, 2);
