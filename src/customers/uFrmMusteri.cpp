@@ -113,20 +113,6 @@ void alanBagla(DbControl *editor, const char *field)
     editor->setDataField(QLatin1String(field));
 }
 
-// Rates read "% 15,00": the sign stands in front of the number, inside the editor.
-void yuzdeIsaretiKoy(QLineEdit *edit)
-{
-    const int size = edit->fontMetrics().height();
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setFont(edit->font());
-    painter.setPen(edit->palette().color(QPalette::Text));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("%"));
-    painter.end();
-    edit->addAction(QIcon(pixmap), QLineEdit::LeadingPosition);
-}
-
 // Detail lists are short: columns take their contents' width, a long address at most a third of the grid.
 void sutunlariSigdir(DataGrid *grid)
 {
@@ -316,9 +302,8 @@ QWidget *TfrmMusteri::kayitPaneliKur()
     edtKarOrani = yeni<DbCurrencyEdit>("edtKarOrani");
     edtIndirimOrani = yeni<DbCurrencyEdit>("edtIndirimOrani");
     for (DbCurrencyEdit *oran : {edtKarOrani, edtIndirimOrani}) {
-        oran->setDisplayFormat(QStringLiteral(",0.00"));
+        oran->setDisplayFormat(QStringLiteral("% ,0.00;-% ,0.00"));
         oran->setMaxLength(11);
-        yuzdeIsaretiKoy(oran);
     }
     edtKarOrani->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     edtIndirimOrani->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -332,9 +317,9 @@ QWidget *TfrmMusteri::kayitPaneliKur()
     edtEnlem = yeni<DbCurrencyEdit>("edtEnlem");
     edtBoylam = yeni<DbCurrencyEdit>("edtBoylam");
     edtMesafe = yeni<DbCurrencyEdit>("edtMesafe");
-    edtEnlem->setDisplayFormat(QStringLiteral(",0.0000"));
-    edtBoylam->setDisplayFormat(QStringLiteral(",0.0000"));
-    edtMesafe->setDisplayFormat(QStringLiteral(",0.00 Km"));
+    edtEnlem->setDisplayFormat(QStringLiteral(",0.0000;-,0.0000"));
+    edtBoylam->setDisplayFormat(QStringLiteral(",0.0000;-,0.0000"));
+    edtMesafe->setDisplayFormat(QStringLiteral(",0.00 Km;-,0.00 Km"));
     konum->addRow(QStringLiteral("Enlem"), edtEnlem);
     konum->addRow(QStringLiteral("Boylam"), edtBoylam);
     konum->addRow(QStringLiteral("Mesafe"), edtMesafe);

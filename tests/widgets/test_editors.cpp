@@ -203,6 +203,22 @@ TEST_F(EditorTest, CurrencyEditShowsTheFormatAndEditsThePlainNumber)
     EXPECT_TRUE(form.editor->value().isNull());
 }
 
+TEST_F(EditorTest, CurrencyEditFormatsWithAPrefixAndANegativeSection)
+{
+    Form<CurrencyEdit> form;
+    form.editor->setDisplayFormat(QStringLiteral("% ,0.00;-% ,0.00"));
+    EXPECT_EQ(form.editor->displayFormat(), QStringLiteral("% ,0.00;-% ,0.00"));
+    form.editor->setValue(1234.5);
+    EXPECT_EQ(form.editor->text(), QStringLiteral("% 1.234,50"));
+    form.editor->setValue(-12.25);
+    EXPECT_EQ(form.editor->text(), QStringLiteral("-% 12,25"));
+    EXPECT_EQ(form.editor->parse(QStringLiteral("-% 12,25")), Currency::fromUnits(-122500));
+    EXPECT_EQ(form.editor->parse(QStringLiteral("% 1.234,50")), Currency::fromUnits(12345000));
+    form.editor->setDisplayFormat(QStringLiteral(",0.00 Km;-,0.00 Km"));
+    form.editor->setValue(-720);
+    EXPECT_EQ(form.editor->text(), QStringLiteral("-720,00 Km"));
+}
+
 struct TypedAmount
 {
     const char *typed;

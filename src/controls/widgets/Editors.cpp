@@ -642,37 +642,70 @@ void CurrencyEdit::setGrouping(bool grouping)
     showValue();
 }
 
-void CurrencyEdit::setDisplayFormat(const QString &format)
+namespace {
+
+// One section of a display format: text before the number, the number's pattern, text after.
+struct FormatSection
 {
-    int i = 0;
+    QString prefix;
+    QString suffix;
     bool grouping = false;
     int decimals = 0;
+};
+
+FormatSection parseSection(const QString &section)
+{
+    FormatSection parsed;
+    auto isPattern = [](QChar c) {
+        return c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('0') || c == QLatin1Char('#');
+    };
+    int i = 0;
+    while (i < section.size() && !isPattern(section.at(i)))
+        ++i;
+    parsed.prefix = section.left(i);
     bool afterPoint = false;
-    for (; i < format.size(); ++i) {
-        const QChar c = format.at(i);
+    for (; i < section.size() && isPattern(section.at(i)); ++i) {
+        const QChar c = section.at(i);
         if (c == QLatin1Char(','))
-            grouping = true;
+            parsed.grouping = true;
         else if (c == QLatin1Char('.'))
             afterPoint = true;
-        else if (c == QLatin1Char('0') || c == QLatin1Char('#'))
-            decimals += afterPoint ? 1 : 0;
-        else
-            break;
+        else if (afterPoint)
+            ++parsed.decimals;
     }
-    QString suffix = format.mid(i);
-    suffix.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
-    m_grouping = grouping;
-    m_decimals = qBound(0, decimals, Currency::Decimals);
-    m_suffix = suffix;
+    parsed.suffix = section.mid(i);
+    for (QString *text : {&parsed.prefix, &parsed.suffix})
+        text->remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
+    return parsed;
+}
+
+} // namespace
+
+void CurrencyEdit::setDisplayFormat(const QString &format)
+{
+    const FormatSection positive = parseSection(format.section(QLatin1Char(';'), 0, 0));
+    m_grouping = positive.grouping;
+    m_decimals = qBound(0, positive.decimals, Currency::Decimals);
+    m_prefix = positive.prefix;
+    m_suffix = positive.suffix;
+    m_negativeSection = format.contains(QLatin1Char(';'));
+    if (m_negativeSection) {
+        const FormatSection negative = parseSection(format.section(QLatin1Char(';'), 1, 1));
+        m_negativePrefix = negative.prefix;
+        m_negativeSuffix = negative.suffix;
+    }
     showValue();
 }
 
 QString CurrencyEdit::displayFormat() const
 {
-    QString format = m_grouping ? QStringLiteral(",0") : QStringLiteral("0");
+    QString number = m_grouping ? QStringLiteral(",0") : QStringLiteral("0");
     if (m_decimals > 0)
-        format += QLatin1Char('.') + QString(m_decimals, QLatin1Char('0'));
-    return format + m_suffix;
+        number += QLatin1Char('.') + QString(m_decimals, QLatin1Char('0'));
+    QString format = m_prefix + number + m_suffix;
+    if (m_negativeSection)
+        format += QLatin1Char(';') + m_negativePrefix + number + m_negativeSuffix;
+    return format;
 }
 
 QString CurrencyEdit::displayText(std::optional<Currency> value) const
@@ -689,9 +722,12 @@ QString CurrencyEdit::displayText(std::optional<Currency> value) const
         text += turkishLocale().decimalPoint() +
                 QStringLiteral("%1").arg(digits, m_decimals, 10, QLatin1Char('0'));
     }
-    if (units < 0)
-        text.prepend(QLatin1Char('-'));
-    return text + m_suffix;
+    if (units < 0) {
+        if (m_negativeSection)
+            return m_negativePrefix + text + m_negativeSuffix;
+        return QLatin1Char('-') + m_prefix + text + m_suffix;
+    }
+    return m_prefix + text + m_suffix;
 }
 
 QString CurrencyEdit::editText(std::optional<Currency> value) const
@@ -704,13 +740,25 @@ QString CurrencyEdit::editText(std::optional<Currency> value) const
 std::optional<Currency> CurrencyEdit::parse(const QString &text) const
 {
     QString t = text.trimmed();
+    bool negative = false;
+    // The negative section's own form first ("-% 12,00"), then the positive one.
+    const QString negativePrefix = m_negativePrefix.trimmed();
+    if (m_negativeSection && !negativePrefix.isEmpty() && t.startsWith(negativePrefix)) {
+        t = t.mid(negativePrefix.size()).trimmed();
+        const QString negativeSuffix = m_negativeSuffix.trimmed();
+        if (!negativeSuffix.isEmpty() && t.endsWith(negativeSuffix, Qt::CaseInsensitive))
+            t.chop(negativeSuffix.size());
+        negative = true;
+    }
+    const QString prefix = m_prefix.trimmed();
+    if (!prefix.isEmpty() && t.startsWith(prefix))
+        t = t.mid(prefix.size()).trimmed();
     const QString suffix = m_suffix.trimmed();
     if (!suffix.isEmpty() && t.endsWith(suffix, Qt::CaseInsensitive))
         t.chop(suffix.size());
     t.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
-    bool negative = false;
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
-        negative = t.startsWith(QLatin1Char('-'));
+        negative = negative || t.startsWith(QLatin1Char('-'));
         t.remove(0, 1);
     }
     static const QRegularExpression allowed(QStringLiteral("^[0-9.,]+$"));

@@ -242,8 +242,10 @@ public:
     void setSuffix(const QString &suffix);
     bool grouping() const { return m_grouping; }
     void setGrouping(bool grouping);
-    // ",0.00 TL": a leading ',' groups thousands, the zeros after '.' are the decimals,
-    // the rest (quotes dropped) is the suffix; "0 Km" has no decimals and no grouping.
+    // ",0.00 TL": a ',' groups thousands, the zeros after '.' are the decimals, what
+    // stands before the number is the prefix and the rest (quotes dropped) the suffix;
+    // "0 Km" has no decimals and no grouping. A second section after ';' is the form of
+    // negative numbers: "% ,0.00;-% ,0.00".
     void setDisplayFormat(const QString &format);
     QString displayFormat() const;
 
@@ -271,7 +273,11 @@ private:
 
     std::optional<Currency> m_value;
     int m_decimals = 2;
+    QString m_prefix;
     QString m_suffix;
+    bool m_negativeSection = false;
+    QString m_negativePrefix;
+    QString m_negativeSuffix;
     bool m_grouping = true;
     bool m_editing = false;
 };
