@@ -90,6 +90,14 @@ std::unique_ptr<SqlConnection> connectTo(int rows)
     return connection;
 }
 
+// The customer query as the program declares it, on the given connection.
+void bindCustomers(DataSet &qryMusteri, SqlConnection &connection)
+{
+    qryMusteri.setConnection(&connection);
+    qryMusteri.setSql(kCustomerSql);
+    qryMusteri.setKeyGenerator(QStringLiteral("MUSTERI_ID_GEN"));
+}
+
 std::size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -169,9 +177,7 @@ void BM_OpenDataSet(benchmark::State &state)
     auto connection = connectTo(rows);
     std::size_t held = 0;
     DataSet qryMusteri;
-    qryMusteri.setConnection(connection.get());
-    qryMusteri.setSql(kCustomerSql);
-    qryMusteri.setKeyGenerator(QStringLiteral("MUSTERI_ID_GEN"));
+    bindCustomers(qryMusteri, *connection);
     for (auto _ : state) {
         const std::size_t before = heapInUse();
         qryMusteri.open();
@@ -196,8 +202,7 @@ void BM_FilterRaw(benchmark::State &state)
     const int rows = static_cast<int>(state.range(0));
     auto connection = connectTo(rows);
     DataSet qryMusteri;
-    qryMusteri.setConnection(connection.get());
-    qryMusteri.setSql(kCustomerSql);
+    bindCustomers(qryMusteri, *connection);
     qryMusteri.open();
     const int column = qryMusteri.fieldIndex(QStringLiteral("MUSTERI_AD"));
     std::vector<QString> names;
@@ -220,8 +225,7 @@ void BM_FilterDataSet(benchmark::State &state)
     const int rows = static_cast<int>(state.range(0));
     auto connection = connectTo(rows);
     DataSet qryMusteri;
-    qryMusteri.setConnection(connection.get());
-    qryMusteri.setSql(kCustomerSql);
+    bindCustomers(qryMusteri, *connection);
     qryMusteri.setFilterOptions({true, false});
     qryMusteri.open();
     qryMusteri.setFiltered(true);
@@ -241,8 +245,7 @@ void BM_LocateDataSet(benchmark::State &state)
     const int rows = static_cast<int>(state.range(0));
     auto connection = connectTo(rows);
     DataSet qryMusteri;
-    qryMusteri.setConnection(connection.get());
-    qryMusteri.setSql(kCustomerSql);
+    bindCustomers(qryMusteri, *connection);
     qryMusteri.open();
     qryMusteri.last();
     const QVariant lastId = qryMusteri.value(QStringLiteral("ID"));
@@ -259,8 +262,7 @@ void BM_TreeBuild(benchmark::State &state)
     const int rows = static_cast<int>(state.range(0));
     auto connection = connectTo(rows);
     DataSet qryMusteri;
-    qryMusteri.setConnection(connection.get());
-    qryMusteri.setSql(kCustomerSql);
+    bindCustomers(qryMusteri, *connection);
     qryMusteri.open();
     for (auto _ : state) {
         const DataSetTree tree = DataSetTree::build(qryMusteri, QStringLiteral("ID"), QStringLiteral("PARENT_ID"),

@@ -696,8 +696,7 @@ void TfrmAna::btnBarHesapMakinesiClick()
 #ifdef Q_OS_WIN
     QProcess::startDetached(QStringLiteral("calc"), {});
 #else
-    for (const char *program : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk",
-                                "gnome-calculator", "xcalc"}) {
+    for (const char *program : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"}) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(program));
         if (!path.isEmpty() && QProcess::startDetached(path, {}))
             return;

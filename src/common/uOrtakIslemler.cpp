@@ -240,10 +240,8 @@ void SetOfisSayfaGoster(PagerPage *page)
 QString GetParaFormat(double value)
 {
     const double rounded = std::round(value * 100.0) / 100.0;
-    const QLocale locale;
-    if (rounded == 0.0)
-        return locale.toString(0.0, 'f', 2) + QStringLiteral(" TL");
-    return locale.toString(rounded, 'f', 2) + QStringLiteral(" TL");
+    // A value that rounds to zero is shown without a sign ("0,00 TL", not "-0,00 TL").
+    return QLocale().toString(rounded == 0.0 ? 0.0 : rounded, 'f', 2) + QStringLiteral(" TL");
 }
 
 void SetTemaUygula(const QString &skinName, Ribbon *ribbon, SkinGallery *gallery, SkinController *controller)

@@ -186,35 +186,32 @@ QVariant textOrNull(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+// A link that shows the field as text and follows the editor's read-only state.
+template <typename Editor>
+FieldLink *textLink(Editor *editor)
+{
+    return new FieldLink(
+        editor, [editor](const QVariant &value) { editor->setText(DataSetModel::displayText(value)); },
+        [editor](bool readOnly) { editor->setReadOnly(readOnly); });
+}
+
 } // namespace
 
-DbTextEdit::DbTextEdit(QWidget *parent)
-    : TextEdit(parent),
-      DbControl(new FieldLink(
-          this, [this](const QVariant &value) { setText(DataSetModel::displayText(value)); },
-          [this](bool readOnly) { setReadOnly(readOnly); }))
+DbTextEdit::DbTextEdit(QWidget *parent) : TextEdit(parent), DbControl(textLink(this))
 {
     connect(this, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_link->write(textOrNull(text)); });
     m_link->reload();
 }
 
-DbMemoEdit::DbMemoEdit(QWidget *parent)
-    : MemoEdit(parent),
-      DbControl(new FieldLink(
-          this, [this](const QVariant &value) { setText(DataSetModel::displayText(value)); },
-          [this](bool readOnly) { setReadOnly(readOnly); }))
+DbMemoEdit::DbMemoEdit(QWidget *parent) : MemoEdit(parent), DbControl(textLink(this))
 {
     connect(this, &MemoEdit::textEdited, this,
             [this](const QString &text) { m_link->write(textOrNull(text)); });
     m_link->reload();
 }
 
-DbHyperlinkEdit::DbHyperlinkEdit(QWidget *parent)
-    : HyperlinkEdit(parent),
-      DbControl(new FieldLink(
-          this, [this](const QVariant &value) { setText(DataSetModel::displayText(value)); },
-          [this](bool readOnly) { setReadOnly(readOnly); }))
+DbHyperlinkEdit::DbHyperlinkEdit(QWidget *parent) : HyperlinkEdit(parent), DbControl(textLink(this))
 {
     connect(this, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_link->write(textOrNull(text)); });
