@@ -11,7 +11,9 @@
 #include <QVariant>
 
 // Runs one built statement on a connection and commits it on its own. The text
-// may carry ":NAME" parameters; a QByteArray value goes into a binary blob.
+// may carry ":NAME" parameters; a QByteArray value goes into a binary blob. A
+// quoted value too long for a statement text (an address of thousands of
+// characters) is passed to the server as a parameter by SqlStatement::prepare.
 // A refused statement throws SqlError with the server's text, so a failure can
 // never be mistaken for success.
 class SqlExecutor

@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParameterCase{"-- :A\nSELECT /* :B */ :C", "-- :A\nSELECT /* :B */ ?", {"C"}},
         ParameterCase{"SELECT 1 FROM RDB$DATABASE", "SELECT 1 FROM RDB$DATABASE", {}},
         ParameterCase{"execute block as declare x int = 1; begin x = :x + 1; end",
-                      "execute block as declare x int = 1; begin x = :x + 1; end", {}}));
+                      "execute block as declare x int = 1; begin x = :x + 1; end", {}},
+        ParameterCase{"VALUES (q'{it's :A}', :B, Q'!:C'!')", "VALUES (q'{it's :A}', ?, Q'!:C'!')", {"B"}},
+        ParameterCase{"SELECT seq':X' FROM T WHERE A=:A", "SELECT seq':X' FROM T WHERE A=?", {"A"}}));
 
 struct ScriptCase
 {
@@ -216,7 +218,8 @@ TEST_F(SqlLayer, RefusedStatementsCarryTheServersTextAndChangeNothing)
         connection.execute(QStringLiteral("INSERT INTO T_DEGER (ID, AD) VALUES (21, ?)"), {QString(41, QLatin1Char('x'))});
         FAIL() << "a text longer than its column must be refused, not cut";
     } catch (const SqlError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("truncation"))) << error.message().toStdString();
+        EXPECT_EQ(error.kind(), SqlErrorKind::StringTruncation);
+        EXPECT_EQ(error.userText(), QStringLiteral("Metin çok uzun: en fazla 40 karakter alınabilir (41 karakter girildi)."));
     }
     EXPECT_EQ(connection.scalar(QStringLiteral("SELECT COUNT(*) FROM T_DEGER WHERE ID >= 20")).toInt(), 1);
 }

@@ -29,24 +29,6 @@ QString quoted(const QString &text)
 
 } // namespace
 
-SqlError SqlError::fromStatus(const intptr_t *status, const QString &context)
-{
-    QStringList lines;
-    const ISC_STATUS *vector = status;
-    char buffer[1024];
-    while (fb_interpret(buffer, sizeof buffer, &vector) > 0) {
-        const QString line = QString::fromUtf8(buffer).trimmed();
-        if (!line.isEmpty())
-            lines << line;
-    }
-    QString message = lines.join(QLatin1Char('\n'));
-    if (message.isEmpty())
-        message = context.isEmpty() ? QStringLiteral("Veritabanı hatası") : context;
-    const int sqlCode = static_cast<int>(isc_sqlcode(status));
-    const long engineCode = status[1];
-    return SqlError(message, sqlCode, engineCode);
-}
-
 SqlConnection::SqlConnection(QObject *parent) : QObject(parent) {}
 
 SqlConnection::~SqlConnection()
@@ -64,6 +46,10 @@ QString SqlConnection::connectionString(const QString &server, const QString &da
 
 void SqlConnection::connect()
 {
+    if (m_lost) {
+        reconnect();
+        return;
+    }
     if (isConnected())
         return;
     QByteArray dpb;
@@ -92,16 +78,49 @@ void SqlConnection::disconnect()
 {
     if (!isConnected())
         return;
-    ISC_STATUS_ARRAY status;
-    isc_db_handle handle = m_handle;
-    if (isc_detach_database(status, &handle)) {
-        // A connection whose server went away cannot be detached cleanly; the
-        // handle is given up all the same so the next connect starts afresh.
-        qWarning("detach: %s", qPrintable(SqlError::fromStatus(status).message()));
+    releaseHandle();
+    Q_EMIT connectedChanged(false);
+}
+
+void SqlConnection::releaseHandle()
+{
+    if (m_handle != 0) {
+        ISC_STATUS_ARRAY status;
+        isc_db_handle handle = m_handle;
+        // A dead attachment is released by the client all the same; a live one
+        // that refuses (open transactions) is given up so the next connect starts afresh.
+        if (isc_detach_database(status, &handle) && !m_lost)
+            qWarning("detach: %s", qPrintable(SqlError::fromStatus(status).message()));
     }
     m_handle = 0;
+    m_lost = false;
     m_computedColumns.clear();
-    Q_EMIT connectedChanged(false);
+}
+
+void SqlConnection::reconnect()
+{
+    // Announced once: retries while the server stays away change nothing.
+    const bool wasConnected = m_handle != 0;
+    releaseHandle();
+    try {
+        connect();
+    } catch (const SqlError &) {
+        // Still away: the next action tries again.
+        m_lost = true;
+        if (wasConnected)
+            Q_EMIT connectedChanged(false);
+        throw;
+    }
+}
+
+SqlError SqlConnection::errorFromStatus(const intptr_t *status)
+{
+    SqlError error = SqlError::fromStatus(status);
+    if (error.kind() == SqlErrorKind::ConnectionLost && isConnected() && !m_lost) {
+        m_lost = true;
+        Q_EMIT connectionLost();
+    }
+    return error;
 }
 
 void SqlConnection::createDatabase(int pageSize)
@@ -134,8 +153,9 @@ void SqlConnection::dropDatabase()
     ISC_STATUS_ARRAY status;
     isc_db_handle handle = m_handle;
     if (isc_drop_database(status, &handle))
-        throw SqlError::fromStatus(status);
+        throw errorFromStatus(status);
     m_handle = 0;
+    m_lost = false;
     m_computedColumns.clear();
     Q_EMIT connectedChanged(false);
 }
@@ -230,6 +250,14 @@ SqlTransaction::~SqlTransaction()
 
 void SqlTransaction::start()
 {
+    if (m_connection.isLost()) {
+        // The next action after an outage attaches again by itself once the server is back.
+        try {
+            m_connection.reconnect();
+        } catch (const SqlError &) {
+            throw SqlError(SqlErrorKind::ConnectionLost, SqlError::kindText(SqlErrorKind::ConnectionLost));
+        }
+    }
     if (!m_connection.isConnected())
         throw SqlError(QStringLiteral("Veritabanı bağlantısı açık değil."));
     QByteArray tpb;
@@ -243,16 +271,14 @@ void SqlTransaction::start()
         tpb.append(static_cast<char>(isc_tpb_write));
         tpb.append(static_cast<char>(isc_tpb_read_committed));
         tpb.append(static_cast<char>(isc_tpb_rec_version));
-        tpb.append(static_cast<char>(isc_tpb_wait));
-        tpb.append(static_cast<char>(isc_tpb_lock_timeout));
-        tpb.append(static_cast<char>(1));
-        tpb.append(static_cast<char>(5)); // seconds to wait for a row another desktop is writing
+        // A row another desktop is writing fails the save at once rather than freezing this one.
+        tpb.append(static_cast<char>(isc_tpb_nowait));
     }
     ISC_STATUS_ARRAY status;
     if (isc_start_transaction(status, &m_handle, 1, m_connection.handle(), static_cast<short>(tpb.size()),
                               tpb.constData())) {
         m_handle = 0;
-        throw SqlError::fromStatus(status);
+        throw m_connection.errorFromStatus(status);
     }
 }
 
@@ -262,7 +288,7 @@ void SqlTransaction::commit()
         return;
     ISC_STATUS_ARRAY status;
     if (isc_commit_transaction(status, &m_handle))
-        throw SqlError::fromStatus(status);
+        throw m_connection.errorFromStatus(status);
     m_handle = 0;
 }
 
@@ -271,8 +297,12 @@ void SqlTransaction::rollback()
     if (!isActive())
         return;
     ISC_STATUS_ARRAY status;
-    if (isc_rollback_transaction(status, &m_handle))
-        throw SqlError::fromStatus(status);
+    if (isc_rollback_transaction(status, &m_handle)) {
+        // A transaction of a dead attachment is gone with it.
+        const SqlError error = m_connection.errorFromStatus(status);
+        if (error.kind() != SqlErrorKind::ConnectionLost)
+            throw error;
+    }
     m_handle = 0;
 }
 

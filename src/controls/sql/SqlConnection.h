@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
+
+class SqlError;
 class SqlTransaction;
 
 // Connection settings. An empty server opens the database file with the embedded
@@ -41,7 +44,17 @@ public:
     // Throws SqlError with the server's message when the attach fails.
     void connect();
     void disconnect();
-    bool isConnected() const { return m_handle != 0; }
+    // Attached, or lost and waiting to attach again at the next transaction.
+    bool isConnected() const { return m_handle != 0 || m_lost; }
+    // The server or network went away under this attachment: the next
+    // transaction attaches again first (and fails while the server is away).
+    bool isLost() const { return m_lost; }
+    // Gives up the current attachment (dead or alive, ignoring its errors) and
+    // attaches again with the same settings.
+    void reconnect();
+
+    // The error a failed client call reported; notes a lost attachment first.
+    SqlError errorFromStatus(const intptr_t *status);
 
     // Creates the database described by `params` (it must not exist yet) and
     // leaves this connection attached to it.
@@ -68,16 +81,23 @@ public:
 
 Q_SIGNALS:
     void connectedChanged(bool connected);
+    // Emitted once when a call finds the attachment dead.
+    void connectionLost();
 
 private:
+    // Detaches without a signal; a dead attachment's errors are expected.
+    void releaseHandle();
+
     ConnectionParams m_params;
     unsigned int m_handle = 0;
+    bool m_lost = false;
     QHash<QString, QStringList> m_computedColumns;
 };
 
-// A transaction on a connection: read-committed, record-version; a read-only one
-// for queries, a read-write one (waiting a few seconds for locks) for writes.
-// An active transaction is rolled back when the object is destroyed.
+// A transaction on a connection: read-committed, record-version, never waiting
+// for a lock (a row another desktop is writing fails the save at once); a
+// read-only one for queries, a read-write one for writes. An active transaction
+// is rolled back when the object is destroyed.
 class SqlTransaction
 {
 public:

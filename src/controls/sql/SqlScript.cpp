@@ -111,10 +111,9 @@ void SqlScript::run(SqlConnection &connection, const QString &script, const QStr
         ISC_STATUS_ARRAY status;
         if (isc_dsql_execute_immediate(status, connection.handle(), transaction.handle(), 0, text.constData(),
                                        SQL_DIALECT_V6, nullptr)) {
-            const SqlError error = SqlError::fromStatus(status);
             const QString where = name.isEmpty() ? QStringLiteral("Satır %1").arg(statement.line)
                                                  : QStringLiteral("%1, satır %2").arg(name).arg(statement.line);
-            throw SqlError(where + QStringLiteral(": ") + error.message(), error.sqlCode(), error.engineCode());
+            throw connection.errorFromStatus(status).located(where);
         }
         if (isDefinition(statement.text)) {
             transaction.commit();

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -113,6 +114,195 @@ bool isIdentifierPart(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
+// The server refuses quoted texts of more characters than this (UTF8 attachments).
+constexpr qsizetype kLiteralLimit = 16383;
+// The client describes a text or a byte string's length in a signed 16-bit field.
+constexpr qsizetype kLengthLimit = 32767;
+
+qsizetype characterCount(QStringView text)
+{
+    qsizetype count = text.size();
+    for (QChar c : text) {
+        if (c.isLowSurrogate())
+            --count;
+    }
+    return count;
+}
+
+QStringView withoutTrailingSpaces(QStringView text)
+{
+    qsizetype length = text.size();
+    while (length > 0 && text.at(length - 1) == QLatin1Char(' '))
+        --length;
+    return text.left(length);
+}
+
+// Bytes one character may take in a character set, by the server's set numbers.
+int bytesPerCharacter(int charset)
+{
+    switch (charset) {
+    case 3: // UNICODE_FSS
+        return 3;
+    case 4:  // UTF8
+    case 69: // GB18030
+        return 4;
+    case 5:  // SJIS_0208
+    case 6:  // EUCJ_0208
+    case 44: // KSC_5601
+    case 56: // BIG_5
+    case 57: // GB_2312
+    case 67: // GBK
+    case 68: // CP943C
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+// A quoted text that a prefix turns into something else (X'..', N'..', a
+// character set introducer such as _WIN1254 '..') must stay in the text.
+bool hasPrefix(const QString &sql, qsizetype quote)
+{
+    if (quote > 0 && isIdentifierPart(sql.at(quote - 1)))
+        return true;
+    qsizetype end = quote;
+    while (end > 0 && sql.at(end - 1).isSpace())
+        --end;
+    qsizetype start = end;
+    while (start > 0 && isIdentifierPart(sql.at(start - 1)))
+        --start;
+    return start < end && sql.at(start) == QLatin1Char('_');
+}
+
+QChar closingDelimiter(QChar open)
+{
+    switch (open.unicode()) {
+    case '(':
+        return QLatin1Char(')');
+    case '[':
+        return QLatin1Char(']');
+    case '{':
+        return QLatin1Char('}');
+    case '<':
+        return QLatin1Char('>');
+    default:
+        return open;
+    }
+}
+
+// A statement text with its parameters counted: each "?" of `text` is a slot,
+// either a parameter of the caller's text or a quoted text moved out of it.
+struct ParsedSql
+{
+    QString text;
+    bool counted = true; // false for an EXECUTE BLOCK, left as written
+    int slotCount = 0;
+    QStringList names;               // the caller's parameters, in order
+    std::vector<int> publicSlots;    // the slot of each of them
+    std::vector<std::pair<int, QString>> texts; // moved quoted texts by slot
+};
+
+ParsedSql parseSql(const QString &sql, bool moveLongTexts)
+{
+    ParsedSql parsed;
+    // Inside a block ":NAME" is a local variable of the block, not a parameter.
+    static const QRegularExpression block(QStringLiteral("^\\s*EXECUTE\\s+BLOCK\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (block.match(sql).hasMatch()) {
+        parsed.text = sql;
+        parsed.counted = false;
+        return parsed;
+    }
+    QString &result = parsed.text;
+    result.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if ((c == QLatin1Char('q') || c == QLatin1Char('Q')) && i + 2 < n && sql.at(i + 1) == QLatin1Char('\'')
+            && (i == 0 || !isIdentifierPart(sql.at(i - 1)))) {
+            // q'{...}': the text ends at the closing delimiter followed by a quote.
+            const QString end = QString(closingDelimiter(sql.at(i + 2))) + QLatin1Char('\'');
+            qsizetype j = sql.indexOf(end, i + 3);
+            j = j < 0 ? n : j + 2;
+            result += QStringView(sql).mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Quoted text or name: doubled quotes stay inside.
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == c) {
+                    if (j + 1 < n && sql.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            if (moveLongTexts && c == QLatin1Char('\'') && j < n && !hasPrefix(sql, i)) {
+                const QStringView inner = QStringView(sql).mid(i + 1, j - i - 1);
+                // A NUL would end the statement text where the client reads it.
+                if (inner.contains(QChar(0)) || characterCount(inner) > kLiteralLimit) {
+                    QString value = inner.toString();
+                    value.replace(QLatin1String("''"), QLatin1String("'"));
+                    parsed.texts.emplace_back(parsed.slotCount++, value);
+                    result += QLatin1Char('?');
+                    i = j + 1;
+                    continue;
+                }
+            }
+            result += QStringView(sql).mid(i, qMin(j + 1, n) - i);
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = n;
+            result += QStringView(sql).mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            qsizetype j = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            result += QStringView(sql).mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isIdentifierStart(sql.at(i + 1))) {
+            qsizetype j = i + 1;
+            while (j < n && isIdentifierPart(sql.at(j)))
+                ++j;
+            parsed.names.append(sql.mid(i + 1, j - i - 1));
+            parsed.publicSlots.push_back(parsed.slotCount++);
+            result += QLatin1Char('?');
+            i = j;
+        } else if (c == QLatin1Char('?')) {
+            parsed.names.append(QString());
+            parsed.publicSlots.push_back(parsed.slotCount++);
+            result += c;
+            ++i;
+        } else if (isIdentifierPart(c)) {
+            // A whole word at once, so a "q" inside a name never starts a quoted text.
+            qsizetype j = i + 1;
+            while (j < n && isIdentifierPart(sql.at(j)))
+                ++j;
+            result += QStringView(sql).mid(i, j - i);
+            i = j;
+        } else {
+            result += c;
+            ++i;
+        }
+    }
+    return parsed;
+}
+
+[[noreturn]] void textTooLong(qsizetype allowed, qsizetype given, bool bytes)
+{
+    const QString unit = bytes ? QStringLiteral("bayt") : QStringLiteral("karakter");
+    throw SqlError(SqlErrorKind::StringTruncation,
+                   QStringLiteral("Metin çok uzun: en fazla %1 %3 alınabilir (%2 %3 girildi).")
+                       .arg(allowed)
+                       .arg(given)
+                       .arg(unit));
+}
+
 } // namespace
 
 struct SqlStatement::Private
@@ -135,7 +325,15 @@ struct SqlStatement::Private
     QVariantList parameterValues;
     std::vector<QByteArray> inData;
     std::vector<short> inNull;
-    std::vector<ISC_SHORT> describedTypes; // the server's own parameter types, before any binding
+    std::vector<int> publicSlots; // the input of each of the caller's parameters
+    struct Described
+    {
+        ISC_SHORT type;
+        ISC_SHORT length;
+        ISC_SHORT subType;
+        ISC_SHORT scale;
+    };
+    std::vector<Described> described; // the server's own parameter types, before any binding
 
     ~Private()
     {
@@ -150,7 +348,10 @@ struct SqlStatement::Private
     isc_db_handle *db() { return transaction.connection().handle(); }
     isc_tr_handle *tr() { return transaction.handle(); }
 
-    [[noreturn]] void fail(const ISC_STATUS *status) { throw SqlError::fromStatus(status); }
+    [[noreturn]] void fail(const ISC_STATUS *status)
+    {
+        throw transaction.connection().errorFromStatus(status);
+    }
 
     void closeCursor()
     {
@@ -276,11 +477,78 @@ struct SqlStatement::Private
         return result;
     }
 
+    // The UTF-8 bytes of a text for a parameter; a text its parameter cannot
+    // hold is refused here, with the limit in characters, instead of being cut.
+    static QByteArray textBytes(const Described &about, const QString &value)
+    {
+        const bool text = about.type == SQL_TEXT || about.type == SQL_VARYING;
+        const int charset = about.subType & 0xFF;
+        if (text && charset == 1) { // OCTETS: the limit is in bytes
+            QByteArray bytes = value.toUtf8();
+            if (bytes.size() > about.length)
+                textTooLong(about.length, bytes.size(), true);
+            return bytes;
+        }
+        const qsizetype allowed = text ? about.length / bytesPerCharacter(charset) : kLengthLimit;
+        QStringView kept = value;
+        if (characterCount(kept) > allowed) {
+            // Trailing blanks beyond the length are dropped, as the server drops them.
+            kept = withoutTrailingSpaces(kept);
+            if (characterCount(kept) > allowed)
+                textTooLong(allowed, characterCount(value), false);
+        }
+        QByteArray bytes = kept.toUtf8();
+        if (bytes.size() > kLengthLimit)
+            textTooLong(allowed, characterCount(value), false);
+        return bytes;
+    }
+
+    // Whole numbers are passed as BIGINT and would only be refused by the server
+    // with an English text; the range of the column is checked here first.
+    static void checkIntegerRange(const Described &about, const QVariant &value)
+    {
+        const bool unsignedValue = value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong;
+        if (unsignedValue && value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            throw SqlError(SqlErrorKind::NumericOverflow,
+                           QStringLiteral("Sayı çok büyük: %1 hiçbir tam sayı alanına sığmaz.")
+                               .arg(value.toULongLong()));
+        qint64 low = 0;
+        qint64 high = 0;
+        switch (about.type) {
+        case SQL_SHORT:
+            low = std::numeric_limits<ISC_SHORT>::min();
+            high = std::numeric_limits<ISC_SHORT>::max();
+            break;
+        case SQL_LONG:
+            low = std::numeric_limits<ISC_LONG>::min();
+            high = std::numeric_limits<ISC_LONG>::max();
+            break;
+        case SQL_INT64:
+            low = std::numeric_limits<qint64>::min();
+            high = std::numeric_limits<qint64>::max();
+            break;
+        default:
+            return;
+        }
+        for (int scale = about.scale; scale < 0 && high > 0; ++scale) {
+            low /= 10;
+            high /= 10;
+        }
+        const qint64 number = value.toLongLong();
+        if (number < low || number > high)
+            throw SqlError(SqlErrorKind::NumericOverflow,
+                           QStringLiteral("Sayı aralık dışında: bu alan %1 ile %2 arasında bir değer alır (%3 girildi).")
+                               .arg(low)
+                               .arg(high)
+                               .arg(number));
+    }
+
     void bindInput(int index)
     {
         XSQLVAR &var = in->sqlvar[index];
         const QVariant &value = parameterValues.at(index);
-        const int described = describedTypes[index];
+        const Described &about = described[index];
+        const int described = about.type;
         QByteArray &data = inData[index];
         short &indicator = inNull[index];
         var.sqlind = &indicator;
@@ -323,6 +591,7 @@ struct SqlStatement::Private
         case QMetaType::UShort:
         case QMetaType::Long:
         case QMetaType::ULong: {
+            checkIntegerRange(about, value);
             const ISC_INT64 number = value.toLongLong();
             setType(SQL_INT64, sizeof number);
             setBytes(&number, sizeof number);
@@ -370,6 +639,10 @@ struct SqlStatement::Private
         }
         case QMetaType::QByteArray: {
             data = value.toByteArray();
+            const bool text = described == SQL_TEXT || described == SQL_VARYING;
+            const qsizetype allowed = text ? about.length : kLengthLimit;
+            if (data.size() > allowed)
+                textTooLong(allowed, data.size(), true);
             setType(SQL_TEXT, static_cast<int>(data.size()), 0, 1);
             break;
         }
@@ -379,7 +652,7 @@ struct SqlStatement::Private
                 setType(SQL_INT64, sizeof units, -4);
                 setBytes(&units, sizeof units);
             } else {
-                data = value.toString().toUtf8();
+                data = textBytes(about, value.toString());
                 setType(SQL_TEXT, static_cast<int>(data.size()), 0, 4 /* UTF8 */);
             }
             break;
@@ -461,60 +734,9 @@ SqlStatement::~SqlStatement() = default;
 
 QString SqlStatement::parseParameters(const QString &sql, QStringList *names)
 {
-    // Inside a block ":NAME" is a local variable of the block, not a parameter.
-    static const QRegularExpression block(QStringLiteral("^\\s*EXECUTE\\s+BLOCK\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    if (block.match(sql).hasMatch())
-        return sql;
-    QString result;
-    result.reserve(sql.size());
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // Quoted text or name: doubled quotes stay inside.
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (sql.at(j) == c) {
-                    if (j + 1 < n && sql.at(j + 1) == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            result += QStringView(sql).mid(i, qMin(j + 1, n) - i);
-            i = j + 1;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0)
-                j = n;
-            result += QStringView(sql).mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            qsizetype j = sql.indexOf(QLatin1String("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            result += QStringView(sql).mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char(':') && i + 1 < n && isIdentifierStart(sql.at(i + 1))) {
-            qsizetype j = i + 1;
-            while (j < n && isIdentifierPart(sql.at(j)))
-                ++j;
-            names->append(sql.mid(i + 1, j - i - 1));
-            result += QLatin1Char('?');
-            i = j;
-        } else if (c == QLatin1Char('?')) {
-            names->append(QString());
-            result += c;
-            ++i;
-        } else {
-            result += c;
-            ++i;
-        }
-    }
-    return result;
+    ParsedSql parsed = parseSql(sql, false);
+    names->append(parsed.names);
+    return parsed.text;
 }
 
 void SqlStatement::prepare(const QString &sql)
@@ -525,8 +747,8 @@ void SqlStatement::prepare(const QString &sql)
         if (isc_dsql_allocate_statement(status, d->db(), &d->handle))
             d->fail(status);
     }
-    d->parameterNames.clear();
-    const QByteArray text = parseParameters(sql, &d->parameterNames).toUtf8();
+    const ParsedSql parsed = parseSql(sql, true);
+    const QByteArray text = parsed.text.toUtf8();
     std::free(d->out);
     d->out = allocateSqlda(8);
     if (isc_dsql_prepare(status, d->tr(), &d->handle, 0, text.constData(), SQL_DIALECT_V6, d->out))
@@ -538,16 +760,32 @@ void SqlStatement::prepare(const QString &sql)
     d->parameterValues = QVariantList(inputs);
     d->inData.assign(inputs, QByteArray());
     d->inNull.assign(inputs, 0);
-    d->describedTypes.resize(inputs);
-    for (int i = 0; i < inputs; ++i)
-        d->describedTypes[i] = static_cast<ISC_SHORT>(d->in->sqlvar[i].sqltype & ~1);
+    d->described.resize(inputs);
+    for (int i = 0; i < inputs; ++i) {
+        const XSQLVAR &var = d->in->sqlvar[i];
+        d->described[i] = {static_cast<ISC_SHORT>(var.sqltype & ~1), var.sqllen, var.sqlsubtype, var.sqlscale};
+    }
+    if (parsed.counted && parsed.slotCount == inputs) {
+        d->parameterNames = parsed.names;
+        d->publicSlots = parsed.publicSlots;
+        for (const auto &[slot, value] : parsed.texts)
+            d->parameterValues[slot] = value;
+        return;
+    }
+    if (!parsed.texts.empty())
+        throw SqlError(QStringLiteral("Komuttaki parametreler sayılamadı."));
+    // A block declares its own inputs: every one is the caller's, by position.
+    d->parameterNames = parsed.names.mid(0, inputs);
     while (d->parameterNames.size() < inputs)
         d->parameterNames.append(QString());
+    d->publicSlots.resize(inputs);
+    for (int i = 0; i < inputs; ++i)
+        d->publicSlots[i] = i;
 }
 
 int SqlStatement::parameterCount() const
 {
-    return d->in ? d->in->sqld : 0;
+    return static_cast<int>(d->publicSlots.size());
 }
 
 const QStringList &SqlStatement::parameterNames() const
@@ -559,7 +797,7 @@ void SqlStatement::bind(int index, const QVariant &value)
 {
     if (index < 0 || index >= parameterCount())
         throw SqlError(QStringLiteral("Parametre bulunamadı: %1").arg(index + 1));
-    d->parameterValues[index] = value;
+    d->parameterValues[d->publicSlots[index]] = value;
 }
 
 void SqlStatement::bind(const QString &name, const QVariant &value)
@@ -567,7 +805,7 @@ void SqlStatement::bind(const QString &name, const QVariant &value)
     bool found = false;
     for (int i = 0; i < d->parameterNames.size(); ++i) {
         if (d->parameterNames.at(i).compare(name, Qt::CaseInsensitive) == 0) {
-            d->parameterValues[i] = value;
+            d->parameterValues[d->publicSlots[i]] = value;
             found = true;
         }
     }
@@ -580,10 +818,11 @@ void SqlStatement::execute()
     if (!d->handle)
         throw SqlError(QStringLiteral("Komut hazırlanmadı."));
     d->closeCursor();
-    for (int i = 0; i < parameterCount(); ++i)
+    const int inputs = d->in ? d->in->sqld : 0;
+    for (int i = 0; i < inputs; ++i)
         d->bindInput(i);
     ISC_STATUS_ARRAY status;
-    XSQLDA *in = parameterCount() > 0 ? d->in : nullptr;
+    XSQLDA *in = inputs > 0 ? d->in : nullptr;
     if (d->type == isc_info_sql_stmt_exec_procedure && d->out->sqld > 0) {
         if (isc_dsql_execute2(status, d->tr(), &d->handle, SQL_DIALECT_V6, in, d->out))
             d->fail(status);

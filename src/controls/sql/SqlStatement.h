@@ -48,7 +48,12 @@ public:
     SqlStatement(const SqlStatement &) = delete;
     SqlStatement &operator=(const SqlStatement &) = delete;
 
+    // Quoted texts the server would refuse in a statement text (longer than its
+    // literal limit, or holding a NUL) are sent as parameters of their own; they
+    // are not counted among the caller's parameters.
     void prepare(const QString &sql);
+    // Throws SqlError with a Turkish message for a value its parameter cannot
+    // hold (a text too long, a whole number out of range) before the server sees it.
     void execute();
 
     int parameterCount() const;
@@ -75,7 +80,8 @@ public:
 
     // Splits ":NAME" parameters out of a statement text: returns the text with "?"
     // in their place and fills `names`. Quoted texts, quoted names and comments
-    // are left alone, and so is an EXECUTE BLOCK, whose ":NAME" are its own variables.
+    // (also q'{...}') are left alone, and so is an EXECUTE BLOCK, whose ":NAME"
+    // are its own variables.
     static QString parseParameters(const QString &sql, QStringList *names);
 
 private:
