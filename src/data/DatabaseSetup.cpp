@@ -3,33 +3,123 @@
 #include "controls/sql/SqlError.h"
 #include "controls/sql/SqlScript.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+#endif
 
 namespace {
 
-void createFromScripts(const ConnectionParams &params, const QStringList &scripts)
+// Marks a database still being built beside its target: ".veri.fdb.part-<pid>-<random>".
+QString partPrefix(const QFileInfo &target)
 {
-    if (params.server.trimmed().isEmpty() && QFileInfo::exists(params.database))
-        throw SqlError(QStringLiteral("Veritabanı dosyası zaten var: %1").arg(params.database));
+    return QLatin1Char('.') + target.fileName() + QStringLiteral(".part-");
+}
+
+bool processAlive(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+#else
+    Q_UNUSED(pid);
+    return true; // without a cheap check, another run's file is never taken for garbage
+#endif
+}
+
+// A create that was killed leaves its temporary file behind; the next create of
+// the same target removes those whose process is gone.
+void removeStaleParts(const QFileInfo &target)
+{
+    const QString prefix = partPrefix(target);
+    const QDir folder = target.absoluteDir();
+    const QStringList parts =
+        folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : parts) {
+        bool ok = false;
+        const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        if (ok && !processAlive(pid))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+QString newPartPath(const QFileInfo &target)
+{
+    const QString stem = target.absoluteDir().filePath(partPrefix(target)) +
+                         QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
+    QString path;
+    do {
+        path = stem + QString::number(QRandomGenerator::global()->generate() % 1000000);
+    } while (QFileInfo::exists(path));
+    return path;
+}
+
+// Builds the database `params` names from the scripts and checks it; on failure
+// drops what was built (or removes the file when the drop itself fails).
+void build(const ConnectionParams &params, const QStringList &scripts, bool isMain, bool embedded)
+{
     SqlConnection connection;
     connection.setParams(params);
     connection.createDatabase();
     try {
         for (const QString &name : scripts)
             SqlScript::run(connection, DatabaseSetup::script(name), name + QStringLiteral(".sql"));
+        if (isMain)
+            DatabaseSetup::checkMainSchema(connection);
     } catch (...) {
         // A half-built database is worse than none: remove it and report the cause.
         try {
             connection.dropDatabase();
         } catch (const SqlError &) {
             connection.disconnect();
-            if (params.server.trimmed().isEmpty())
+            if (embedded)
                 QFile::remove(params.database);
         }
         throw;
     }
     connection.disconnect();
+}
+
+void createFromScripts(const ConnectionParams &params, const QStringList &scripts, bool isMain)
+{
+    const bool embedded = params.server.trimmed().isEmpty();
+    if (!embedded) {
+        // The path is the server's: there is no renaming it from here, so the
+        // database is built in place and dropped again unless it is complete.
+        build(params, scripts, isMain, false);
+        return;
+    }
+
+    const QFileInfo target(params.database);
+    if (target.isDir())
+        throw SqlError(QStringLiteral("Verilen yol bir klasör: %1\nVeritabanı için klasörün içinde bir "
+                                      "dosya adı verin (örneğin %2).")
+                           .arg(params.database, QDir(params.database).filePath(QStringLiteral("veri.fdb"))));
+    if (target.exists())
+        throw SqlError(QStringLiteral("Veritabanı dosyası zaten var: %1").arg(params.database));
+    if (!target.absoluteDir().exists())
+        throw SqlError(QStringLiteral("Veritabanının klasörü yok: %1").arg(target.absolutePath()));
+
+    // Built under a temporary name in the same folder, so that the final rename
+    // stays on one file system and a killed run never leaves a file at the target.
+    removeStaleParts(target);
+    ConnectionParams partParams = params;
+    partParams.database = newPartPath(target);
+    build(partParams, scripts, isMain, true);
+    // The attachment is closed by now; the file is complete.
+    if (!QFile::rename(partParams.database, target.absoluteFilePath())) {
+        QFile::remove(partParams.database);
+        if (target.exists())
+            throw SqlError(QStringLiteral("Veritabanı dosyası zaten var: %1").arg(params.database));
+        throw SqlError(QStringLiteral("Veritabanı dosyası yerine konamadı: %1").arg(params.database));
+    }
 }
 
 } // namespace
@@ -47,10 +137,50 @@ void DatabaseSetup::createMainDatabase(const ConnectionParams &params, bool with
     QStringList scripts{QStringLiteral("main"), QStringLiteral("seed")};
     if (withDemo)
         scripts << QStringLiteral("demo");
-    createFromScripts(params, scripts);
+    createFromScripts(params, scripts, true);
 }
 
 void DatabaseSetup::createPhotoDatabase(const ConnectionParams &params)
 {
-    createFromScripts(params, {QStringLiteral("photo")});
+    createFromScripts(params, {QStringLiteral("photo")}, false);
+}
+
+QStringList DatabaseSetup::mainTables()
+{
+    static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+\"?([A-Za-z0-9_$]+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (const SqlScript::Statement &statement : SqlScript::split(script(QStringLiteral("main")))) {
+        const QRegularExpressionMatch match = createTable.match(statement.text);
+        if (match.hasMatch())
+            tables << match.captured(1).toUpper();
+    }
+    return tables;
+}
+
+QStringList DatabaseSetup::missingMainTables(SqlConnection &connection)
+{
+    QStringList missing;
+    for (const QString &table : mainTables()) {
+        const QVariant found = connection.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {table});
+        if (found.toInt() == 0)
+            missing << table;
+    }
+    return missing;
+}
+
+void DatabaseSetup::checkMainSchema(SqlConnection &connection)
+{
+    const QStringList missing = missingMainTables(connection);
+    if (missing.isEmpty())
+        return;
+    const int shown = 5;
+    QString names = QStringList(missing.mid(0, shown)).join(QStringLiteral(", "));
+    if (missing.size() > shown)
+        names += QStringLiteral(", …");
+    throw SqlError(QStringLiteral("Bu veritabanı Teknik Servis veritabanı değil ya da kurulumu yarım kalmış: "
+                                  "%1 tablo eksik (%2).")
+                       .arg(missing.size())
+                       .arg(names));
 }

@@ -3,6 +3,7 @@
 #include "controls/sql/SqlConnection.h"
 
 #include <QString>
+#include <QStringList>
 
 // Creates the program's databases from the schema scripts built into it.
 namespace DatabaseSetup {
@@ -11,11 +12,21 @@ namespace DatabaseSetup {
 QString script(const QString &name);
 
 // Creates the main database with its tables and day-one data (and the demo data
-// when asked). Refuses an existing file. On any failure nothing is left behind.
-// Throws SqlError with the server's message.
+// when asked). Refuses an existing file and a folder. On any failure nothing is
+// left behind: a file database is built under a temporary name beside the target
+// and renamed into place only when complete; through a server it is built in
+// place, checked, and dropped on failure. Throws SqlError with the reason.
 void createMainDatabase(const ConnectionParams &params, bool withDemo);
 
 // Creates the photo database with its stored procedure; same rules.
 void createPhotoDatabase(const ConnectionParams &params);
+
+// The tables the main schema script creates, upper case, in script order.
+QStringList mainTables();
+// Of those, the ones the attached database lacks.
+QStringList missingMainTables(SqlConnection &connection);
+// Throws SqlError (in Turkish) unless the attached database holds every table of
+// the main schema: a foreign, empty or half-built database is no main database.
+void checkMainSchema(SqlConnection &connection);
 
 } // namespace DatabaseSetup

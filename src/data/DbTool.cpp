@@ -49,9 +49,12 @@ int configure(const Options &options, QTextStream &out)
         return 0;
     }
     // Settings that cannot connect are not stored: the program would only ask again.
+    // Nor are those of a database without this program's tables (the server's own
+    // security database, an empty or half-built one): the program could not start on it.
     SqlConnection connection;
     connection.setParams(options.params);
     connection.connect();
+    DatabaseSetup::checkMainSchema(connection);
     connection.disconnect();
     RegistryYaz(root, ProgramAnahtari, VarMi, QStringLiteral("1"));
     RegistryYaz(root, ProgramAnahtari, KullaniciAdi, options.params.userName);

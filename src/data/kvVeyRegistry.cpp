@@ -10,6 +10,11 @@
 
 namespace {
 
+#ifndef Q_OS_WIN
+// Read and write for the user alone (0600), whatever the umask.
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+#endif
+
 // Where a key lives: the settings object of its program key and the group of
 // the subkey inside it ("Software\VEY\MirvenTeknik\AyarlarBar" -> group "AyarlarBar").
 struct Location
@@ -73,8 +78,22 @@ void create(const Location &location)
         return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
+    // Born owner-only: the file will hold the database password.
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly))
         file.close();
+#endif
+}
+
+// The settings object rewrites its file through a temporary one on every sync;
+// whatever mode that leaves, the file ends owner-only.
+void keepOwnerOnly(const Location &location)
+{
+#ifndef Q_OS_WIN
+    const QString path = location.settings->fileName();
+    if (QFileInfo::exists(path))
+        QFile::setPermissions(path, OwnerOnly);
+#else
+    Q_UNUSED(location);
 #endif
 }
 
@@ -102,8 +121,15 @@ void RegistryYaz(RegistryRoot, const QString &key, const QString &valueName, con
     QSettings &settings = *location.settings;
     if (!settings.isWritable())
         throw RegistryError(QStringLiteral("Ayarlar yazılamıyor: %1").arg(settings.fileName()));
+#ifndef Q_OS_WIN
+    // An owner-only file that exists before the first sync keeps its mode through
+    // the rewrite, so the password is never readable by others, not even briefly.
+    create(location);
+    keepOwnerOnly(location);
+#endif
     settings.setValue(valuePath(location, valueName), value);
     settings.sync();
+    keepOwnerOnly(location);
     if (settings.status() != QSettings::NoError)
         throw RegistryError(QStringLiteral("Ayarlar yazılamadı: %1").arg(settings.fileName()));
 }
@@ -127,4 +153,5 @@ void RegistryAnahtarSil(RegistryRoot, const QString &key)
     }
     settings.remove(location.group);
     settings.sync();
+    keepOwnerOnly(location);
 }

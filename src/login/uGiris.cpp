@@ -109,6 +109,9 @@ TFGiris::TFGiris(QWidget *parent) : QDialog(parent)
     layout->addWidget(Image1);
     layout->addLayout(fields);
 
+    for (QWidget *control : std::initializer_list<QWidget *>{cxTextEdit1, cxTextEdit2, btnGiris, btnCikis})
+        control->installEventFilter(this);
+
     connect(btnGiris, &QPushButton::clicked, this, &TFGiris::btnGirisClick);
     connect(btnCikis, &QPushButton::clicked, this, &TFGiris::btnCikisClick);
     FGiris = this;
@@ -128,14 +131,32 @@ void TFGiris::btnCikisClick()
     ProcessExit::now(0);
 }
 
+namespace {
+
+bool isEnter(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+bool TFGiris::eventFilter(QObject *watched, QEvent *event)
+{
+    // The form sees Enter before its controls: a focused button would take it as a
+    // press ("Çıkış" would end the program), so Enter only ever moves the focus on.
+    if (isEnter(event)) {
+        focusNextChild();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFGiris::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter moves on; "Giriş" is pressed with the button or its own Enter.
-        if (focusWidget() == btnGiris) {
-            btnGiris->click();
-            return;
-        }
+    if (isEnter(event)) {
         focusNextChild();
         return;
     }

@@ -35,7 +35,10 @@ public:
     void btnCikisClick();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override; // FormKeyPress
+    // FormKeyPress: Enter on any control of the form moves the focus to the next one;
+    // the buttons are pressed by click or Space.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 extern TFGiris *FGiris;

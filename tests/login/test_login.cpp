@@ -5,10 +5,15 @@
 #include "controls/widgets/MessageBox.h"
 #include "controls/widgets/ProcessExit.h"
 #include "login/User.h"
+#include "login/uGiris.h"
 #include "support/TestDatabase.h"
 #include "support/TestProgram.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +170,108 @@ TEST_F(Login, ADatabaseErrorLeavesNobodyLoggedIn)
     EXPECT_ANY_THROW(login.setGiris(true));
     EXPECT_FALSE(login.Giris());
     EXPECT_EQ(login.KullaniciBilgileri().Id, 0);
+}
+
+// --- The login form: Enter moves on, it never presses a button -----------------------
+
+struct EnterCase
+{
+    const char *name;
+    QLineEdit *TFGiris::*lineFrom = nullptr;
+    QPushButton *TFGiris::*buttonFrom = nullptr;
+    QWidget *(*next)(TFGiris &form);
+    Qt::Key key;
+};
+
+void PrintTo(const EnterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LoginFormEnter : public ::testing::TestWithParam<EnterCase>
+{
+protected:
+    void SetUp() override
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    void TearDown() override { form.close(); }
+
+    QWidget *from(const EnterCase &c)
+    {
+        return c.lineFrom ? static_cast<QWidget *>(form.*c.lineFrom) : form.*c.buttonFrom;
+    }
+
+    TestSeams seams;
+    TFGiris form;
+};
+
+TEST_P(LoginFormEnter, MovesTheFocusOnAndPressesNothing)
+{
+    const EnterCase &c = GetParam();
+    QWidget *start = from(c);
+    start->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), start);
+    QSignalSpy giris(form.btnGiris, &QPushButton::clicked);
+    QSignalSpy cikis(form.btnCikis, &QPushButton::clicked);
+    // Recorded before it throws: the application object may catch what a handler throws.
+    bool ended = false;
+    ProcessExit::setHandler([&](int code) {
+        ended = true;
+        throw ProcessEnded{code};
+    });
+    try {
+        QTest::keyClick(start, c.key);
+    } catch (const ProcessEnded &) {
+    } catch (...) {
+        ADD_FAILURE() << "Enter started the login";
+    }
+    EXPECT_FALSE(ended) << "Enter ended the program";
+    EXPECT_EQ(giris.count(), 0);
+    EXPECT_EQ(cikis.count(), 0);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), c.next(form));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, LoginFormEnter,
+    ::testing::Values(
+        EnterCase{"UserName", &TFGiris::cxTextEdit1, nullptr,
+                  [](TFGiris &f) -> QWidget * { return f.cxTextEdit2; }, Qt::Key_Return},
+        EnterCase{"Password", &TFGiris::cxTextEdit2, nullptr,
+                  [](TFGiris &f) -> QWidget * { return f.btnGiris; }, Qt::Key_Return},
+        EnterCase{"PasswordKeypad", &TFGiris::cxTextEdit2, nullptr,
+                  [](TFGiris &f) -> QWidget * { return f.btnGiris; }, Qt::Key_Enter},
+        EnterCase{"Giris", nullptr, &TFGiris::btnGiris, [](TFGiris &f) -> QWidget * { return f.btnCikis; },
+                  Qt::Key_Return},
+        EnterCase{"Cikis", nullptr, &TFGiris::btnCikis, [](TFGiris &f) -> QWidget * { return f.cxTextEdit1; },
+                  Qt::Key_Return},
+        EnterCase{"CikisKeypad", nullptr, &TFGiris::btnCikis,
+                  [](TFGiris &f) -> QWidget * { return f.cxTextEdit1; }, Qt::Key_Enter}),
+    [](const ::testing::TestParamInfo<EnterCase> &info) { return std::string(info.param.name); });
+
+TEST(LoginForm, SpacePressesTheFocusedButton)
+{
+    TestSeams seams;
+    TFGiris form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.btnCikis->setFocus(Qt::OtherFocusReason);
+    int code = -1;
+    ProcessExit::setHandler([&](int exitCode) {
+        code = exitCode;
+        throw ProcessEnded{exitCode};
+    });
+    try {
+        QTest::keyClick(form.btnCikis, Qt::Key_Space);
+    } catch (const ProcessEnded &) {
+    }
+    EXPECT_EQ(code, 0) << "\"Çıkış\" ends the program when pressed";
+    form.close();
 }
 
 } // namespace
