@@ -9,6 +9,7 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QRadioButton>
 #include <QTest>
@@ -417,15 +418,64 @@ TEST_F(DbEditorTest, RefusedValueShowsAnErrorAndKeepsTheText)
     EXPECT_EQ(sqlText(stored("ADET")), QStringLiteral("12"));
     EXPECT_EQ(f.count->text(), QStringLiteral("12"));
 
-    // A date that does not exist goes back to the field's date, with the error shown.
+    // A date that does not exist stays as typed, marked, and the field keeps its date.
     f.date->setFocus();
     f.date->lineEdit()->selectAll();
     QTest::keyClicks(f.date->lineEdit(), QStringLiteral("31.02.2024"));
     f.name->setFocus();
-    EXPECT_EQ(f.date->text(), QStringLiteral("15.03.2024"));
+    EXPECT_EQ(f.date->text(), QStringLiteral("31.02.2024"));
+    EXPECT_TRUE(f.date->hasInvalidInput());
     EXPECT_TRUE(f.date->fieldLink()->hasError());
     EXPECT_TRUE(f.date->lineEdit()->toolTip().contains(QStringLiteral("31.02.2024")));
+    EXPECT_EQ(items.value(QStringLiteral("TARIH")).toDate(), QDate(2024, 3, 15));
     EXPECT_EQ(items.state(), DataSetState::Browse);
+
+    // Moving to another row shows that row's date, unmarked.
+    items.next();
+    EXPECT_FALSE(f.date->hasInvalidInput());
+    EXPECT_FALSE(f.date->fieldLink()->hasError());
+}
+
+// What each column stores, the bound editor takes: text by the column's characters, whole
+// numbers by their type's range, scaled ones by their digits.
+TEST_F(DbEditorTest, EditorsTakeTheirColumnsLimits)
+{
+    RecordForm &f = makeForm();
+    auto *kindNumber = new DbSpinEdit(&f.window); // a SMALLINT
+    auto *amountText = new DbTextEdit(&f.window); // a NUMERIC shown as text: no length limit
+    f.window.layout()->addWidget(kindNumber);
+    f.window.layout()->addWidget(amountText);
+    RecordForm::bind(kindNumber, &source, "TUR");
+    RecordForm::bind(amountText, &source, "TUTAR");
+    items.open();
+    activate(f.window);
+
+    EXPECT_EQ(f.name->maxLength(), 60);
+    EXPECT_EQ(f.notes->maxLength(), 0) << "a text blob has no limit";
+    EXPECT_EQ(amountText->maxLength(), 32767);
+    EXPECT_EQ(f.count->minimum(), -2147483647);
+    EXPECT_EQ(f.count->maximum(), 2147483647);
+    EXPECT_EQ(kindNumber->maximum(), 32767);
+    EXPECT_EQ(f.amount->integerDigits(), CurrencyEdit::MaxIntegerDigits);
+
+    // Past the column: the keystroke is refused, the field keeps its value and the user is told.
+    f.count->setFocus();
+    f.count->selectAll();
+    QTest::keyClicks(f.count, QStringLiteral("21474836470"));
+    EXPECT_EQ(f.count->text(), QStringLiteral("2147483647"));
+    EXPECT_EQ(InputNotice::last(f.count),
+              InputNotice::outOfRange(QStringLiteral("-2147483647"), QStringLiteral("2147483647")));
+    items.post();
+    EXPECT_EQ(sqlText(stored("ADET")), QStringLiteral("2147483647"));
+
+    f.name->setFocus();
+    f.name->selectAll();
+    QApplication::clipboard()->setText(QString(70, QLatin1Char('x')));
+    f.name->paste();
+    EXPECT_EQ(f.name->text(), QString(60, QLatin1Char('x')));
+    EXPECT_EQ(InputNotice::last(f.name), QStringLiteral("En fazla 60 karakter girilebilir."));
+    items.post();
+    EXPECT_EQ(sqlText(stored("AD")), QString(60, QLatin1Char('x')));
 }
 
 } // namespace

@@ -93,7 +93,7 @@ struct TypedDate
     const char *typed;
     QDate whileTyping; // what date() says before the editor is left
     const char *afterLeaving;
-    int invalidReports;
+    bool refused; // the text is no date: kept, marked and explained
 };
 
 void PrintTo(const TypedDate &c, std::ostream *os)
@@ -105,13 +105,14 @@ class DateEditTyping : public EditorTest, public ::testing::WithParamInterface<T
 {
 };
 
-TEST_P(DateEditTyping, AcceptsWholeDatesOnlyAndRevertsTheRest)
+TEST_P(DateEditTyping, AcceptsWholeDatesOnlyAndSaysWhyTheRestIsNone)
 {
     const TypedDate &c = GetParam();
     Form<DateEdit> form;
     activate(form.window);
     form.editor->setDate(QDate(2023, 1, 15));
     QSignalSpy edited(form.editor, &DateEdit::dateEdited);
+    QSignalSpy changed(form.editor, &DateEdit::dateChanged);
     QSignalSpy invalid(form.editor, &DateEdit::invalidInput);
 
     form.editor->setFocus();
@@ -121,19 +122,33 @@ TEST_P(DateEditTyping, AcceptsWholeDatesOnlyAndRevertsTheRest)
     EXPECT_EQ(edited.count(), c.whileTyping.isValid() ? 1 : 0);
 
     form.other->setFocus();
-    EXPECT_EQ(form.editor->text(), QLatin1String(c.afterLeaving));
-    EXPECT_EQ(invalid.count(), c.invalidReports);
-    EXPECT_EQ(form.editor->date(), DateEdit::parse(QLatin1String(c.afterLeaving)));
+    const QString after = QLatin1String(c.afterLeaving);
+    EXPECT_EQ(form.editor->text(), after) << "nothing typed is silently replaced";
+    EXPECT_EQ(invalid.count(), c.refused ? 1 : 0);
+    EXPECT_EQ(form.editor->hasInvalidInput(), c.refused);
+    EXPECT_EQ(form.editor->date(), DateEdit::parse(after));
+    if (c.refused) {
+        const QString why = after + QStringLiteral(" geçerli bir tarih değil.");
+        EXPECT_EQ(InputNotice::last(form.editor), why);
+        EXPECT_EQ(form.editor->lineEdit()->toolTip(), why);
+        EXPECT_EQ(changed.count(), 0) << "the last accepted date is not dropped without a word";
+    }
+
+    // Clearing takes the mark away with the text.
+    form.editor->clearEntry();
+    EXPECT_TRUE(form.editor->text().isEmpty());
+    EXPECT_FALSE(form.editor->hasInvalidInput());
+    EXPECT_TRUE(form.editor->lineEdit()->toolTip().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Dates, DateEditTyping,
-                         ::testing::Values(TypedDate{"12.05.2024", QDate(2024, 5, 12), "12.05.2024", 0},
-                                           TypedDate{"1.2.2024", QDate(2024, 2, 1), "01.02.2024", 0},
-                                           TypedDate{"01022024", QDate(2024, 2, 1), "01.02.2024", 0},
-                                           TypedDate{"12.05.20", QDate(), "15.01.2023", 1},   // half-typed
-                                           TypedDate{"31.02.2024", QDate(), "15.01.2023", 1}, // no such day
-                                           TypedDate{"1x2.5", QDate(), "15.01.2023",
-                                                     1})); // letters never get in
+INSTANTIATE_TEST_SUITE_P(
+    Dates, DateEditTyping,
+    ::testing::Values(TypedDate{"12.05.2024", QDate(2024, 5, 12), "12.05.2024", false},
+                      TypedDate{"1.2.2024", QDate(2024, 2, 1), "01.02.2024", false},
+                      TypedDate{"01022024", QDate(2024, 2, 1), "01.02.2024", false},
+                      TypedDate{"12.05.20", QDate(), "12.05.20", true},     // half-typed
+                      TypedDate{"31.02.1990", QDate(), "31.02.1990", true}, // no such day
+                      TypedDate{"1x2.5", QDate(), "12.5", true}));          // letters never get in
 
 TEST_F(EditorTest, DateEditEmptiedByTheUserHasNoDate)
 {

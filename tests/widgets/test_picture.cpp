@@ -249,7 +249,9 @@ TestDatabase *DbPictureTest::database = nullptr;
 TEST_F(DbPictureTest, WritesThePictureAsPngAndShowsEachRowsPicture)
 {
     EXPECT_TRUE(view.isEmpty());
-    // A JPEG chosen in browse state: the row goes into edit and the field gets PNG bytes.
+    EXPECT_FALSE(view.autoEdit()) << "a bound view writes only when the screen edits the record";
+    // A JPEG chosen while the record is edited: the field gets PNG bytes.
+    people.edit();
     ASSERT_TRUE(view.loadFromFile(jpeg));
     EXPECT_EQ(people.state(), DataSetState::Edit);
     const QByteArray written = people.value(QStringLiteral("FOTO")).toByteArray();
@@ -274,6 +276,7 @@ TEST_F(DbPictureTest, WritesThePictureAsPngAndShowsEachRowsPicture)
     EXPECT_FALSE(record.rowItem(QStringLiteral("FOTO"))->icon(1).isNull());
 
     // Blanking writes null.
+    people.edit();
     view.clear();
     EXPECT_EQ(people.state(), DataSetState::Edit);
     people.post();
@@ -281,9 +284,8 @@ TEST_F(DbPictureTest, WritesThePictureAsPngAndShowsEachRowsPicture)
     EXPECT_TRUE(record.rowItem(QStringLiteral("FOTO"))->icon(1).isNull());
 }
 
-TEST_F(DbPictureTest, WithoutAutoEditBrowseStateLeavesTheField)
+TEST_F(DbPictureTest, BrowseStateLeavesTheField)
 {
-    view.setAutoEdit(false);
     ASSERT_TRUE(view.loadFromFile(png));
     EXPECT_EQ(people.state(), DataSetState::Browse);
     EXPECT_TRUE(people.value(QStringLiteral("FOTO")).isNull());
@@ -293,6 +295,12 @@ TEST_F(DbPictureTest, WithoutAutoEditBrowseStateLeavesTheField)
     EXPECT_EQ(people.value(QStringLiteral("FOTO")).toByteArray(), fileBytes(png));
     people.cancel();
     EXPECT_TRUE(view.isEmpty()) << "a cancelled picture is lost";
+
+    // Only a view told to edit by itself starts the edit.
+    view.setAutoEdit(true);
+    ASSERT_TRUE(view.loadFromFile(png));
+    EXPECT_EQ(people.state(), DataSetState::Edit);
+    people.cancel();
 }
 
 } // namespace

@@ -77,6 +77,7 @@ void FieldLink::reload()
         return;
     clearError();
     const int index = m_dataSet ? m_dataSet->fieldIndex(m_field) : -1;
+    applyColumnLimit(index);
     const bool shown = index >= 0 && hasRow();
     if (m_show)
         m_show(shown ? m_dataSet->value(index) : QVariant());
@@ -84,6 +85,18 @@ void FieldLink::reload()
         m_setReadOnly(!shown || m_dataSet->isReadOnlyField(index));
         dim(!shown);
     }
+}
+
+void FieldLink::applyColumnLimit(int index)
+{
+    if (index < 0)
+        return;
+    const ColumnLimit limit = ColumnLimit::fromColumn(m_dataSet->column(index));
+    if (m_limit == limit)
+        return;
+    m_limit = limit;
+    if (auto *editor = qobject_cast<EntryEditor *>(m_editor))
+        editor->setColumnLimit(limit);
 }
 
 bool FieldLink::write(const QVariant &value)

@@ -12,10 +12,12 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 // Ties one editor to one field of a data source: shows the current row's value as the
 // data set moves or changes, writes what the user changes (starting an edit in browse
-// state) and shows a value the field refuses as an error on the editor.
+// state) and shows a value the field refuses as an error on the editor. When the field
+// binds, the editor is told what its column can hold (length, digits, range).
 class FieldLink : public QObject
 {
     Q_OBJECT
@@ -56,6 +58,7 @@ public:
 
 private:
     void bindDataSet(DataSet *dataSet);
+    void applyColumnLimit(int index);
     void dim(bool dimmed);
     QWidget *errorWidget() const { return m_errorWidget ? m_errorWidget.data() : m_editor; }
 
@@ -67,6 +70,7 @@ private:
     QString m_field;
     QPointer<QWidget> m_errorWidget;
     bool m_writing = false;
+    std::optional<ColumnLimit> m_limit; // as last given to the editor
     QString m_error;
     QString m_savedToolTip;
     QString m_savedStyleSheet;

@@ -11,9 +11,10 @@
 
 // Shows one picture scaled to fit, keeping its aspect. Keeps the bytes it was given (a
 // chosen file byte for byte) next to the decoded picture.
-class PictureView : public QWidget
+class PictureView : public QWidget, public EntryEditor
 {
     Q_OBJECT
+    Q_INTERFACES(EntryEditor)
 
 public:
     explicit PictureView(QWidget *parent = nullptr);
@@ -27,6 +28,7 @@ public:
     // Asks for a picture file and loads it; false when cancelled or unreadable.
     bool openWithDialog();
     void clear();
+    void clearEntry() override { clear(); }
 
     bool isEmpty() const { return m_image.isNull(); }
     QImage image() const { return m_image; }
@@ -61,8 +63,10 @@ private:
 };
 
 // A picture view bound to a blob field: shows the current row's bytes, and writes a picture
-// set by the user into the field as PNG (a blank view writes null). In browse state it
-// starts an edit first, unless auto-edit is off; then the field is left alone.
+// set by the user into the field as PNG (a blank view writes null) while the record is
+// being edited or inserted. Auto-edit is off: in browse state the field is left alone, as
+// the screen's edit command decides when a record is edited. With auto-edit on, a picture
+// set in browse state starts the edit itself.
 class DbPictureView : public PictureView, public DbControl
 {
     Q_OBJECT
@@ -77,5 +81,5 @@ private:
     void writePicture();
 
     bool m_showing = false;
-    bool m_autoEdit = true;
+    bool m_autoEdit = false;
 };
