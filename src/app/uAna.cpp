@@ -1,5 +1,6 @@
 #include "uAna.h"
 
+#include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
@@ -29,6 +30,7 @@
 #include "systems/uFrmSistem.h"
 
 #include <QAction>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -518,6 +520,7 @@ void TfrmAna::FrameGoster(TFrameModul modul)
 
 void TfrmAna::VeriModulleriniBagla()
 {
+    SetHataYonetimiKur();
     if (frmMusteri)
         frmMusteri->VeriModulleriniBagla();
 }
@@ -779,7 +782,7 @@ bool TfrmAna::GetVeyMusteriVarMi(TMusteriBul musteriBulDetayi)
 }
 
 void TfrmAna::SetVeyKayitSil(const QString &silinecekAciklama, const QString &silinecekAd, const QString &strSQL,
-                             qint32 silinecekId, DataSet *sorguNesnesi)
+                             qint32 silinecekId, DataSet *sorguNesnesi, const QStringList &bagliSilmeler)
 {
     const QString ad = sorguNesnesi->fieldByName(silinecekAd).asString();
     // An empty list has no row to delete: nothing is asked, run or announced.
@@ -791,21 +794,77 @@ void TfrmAna::SetVeyKayitSil(const QString &silinecekAciklama, const QString &si
     tdSil->setInstruction(tirnak + ad + tirnak + QStringLiteral(" Kaydını Silmek İstediğinizden Emin misiniz?"));
     if (tdSil->execute() != 100)
         return;
-    const QString statement = strSQL + QString::number(silinecekId);
-    if (GetSqlCalistir(statement, sorguNesnesi)) {
-        VeyMsg->show(silinecekAciklama + QStringLiteral(" Silme İşlemi"),
-                     tirnak + ad + tirnak + QLatin1Char(' ') + silinecekAciklama + QStringLiteral(" Silindi!"));
-    } else {
-        SetMesajGoster(QStringLiteral("Silme İşlemi Yapılamadı!"));
+    const QString id = QString::number(silinecekId);
+    QString statement = strSQL + id;
+    if (!bagliSilmeler.isEmpty()) {
+        // One block, one transaction: the record's own rows go only when the record itself went.
+        QString bagli;
+        for (const QString &silme : bagliSilmeler)
+            bagli += silme + id + QStringLiteral(";\r\n");
+        statement = QStringLiteral("EXECUTE BLOCK AS\r\nBEGIN\r\n") + statement +
+                    QStringLiteral(";\r\nIF (ROW_COUNT > 0) THEN\r\nBEGIN\r\n") + bagli +
+                    QStringLiteral("END\r\nEND");
     }
+    // Whether the record is still there, for a block that does not count its rows.
+    const auto kayitVarMi = [&]() -> bool {
+        static const QRegularExpression tablo(QStringLiteral("DELETE\\s+FROM\\s+(\\w+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch eslesme = tablo.match(strSQL);
+        if (!eslesme.hasMatch())
+            return true;
+        return DmGenel->con
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = ?").arg(eslesme.captured(1)),
+                           {silinecekId})
+                   .toInt() > 0;
+    };
+    const auto bulunamadi = [&] {
+        // Another desktop deleted it first: nothing was deleted here, and the list catches up.
+        try {
+            SetSorguAc(sorguNesnesi, true);
+        } catch (const std::exception &) {
+            // The message below is what matters; the list is re-read on the next move.
+        }
+        SetMesajGoster(tirnak + ad + tirnak +
+                       QStringLiteral(" kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir."));
+    };
+    try {
+        if (!bagliSilmeler.isEmpty() && !kayitVarMi()) {
+            bulunamadi();
+            return;
+        }
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Silme İşlemi Yapılamadı!"));
+        return;
+    }
+    if (!GetSqlCalistir(statement, sorguNesnesi)) {
+        SetSonSqlHatasiGoster(QStringLiteral("Silme İşlemi Yapılamadı!"));
+        return;
+    }
+    if (bagliSilmeler.isEmpty() && DmGenel->sqlCalistir.rowsAffected() == 0) {
+        bulunamadi();
+        return;
+    }
+    VeyMsg->show(silinecekAciklama + QStringLiteral(" Silme İşlemi"),
+                 tirnak + ad + tirnak + QLatin1Char(' ') + silinecekAciklama + QStringLiteral(" Silindi!"));
 }
 
 void TfrmAna::filtreUygula(ButtonEdit *editNesnesi, DataSet *dataSet, const QString &filitreAlani)
 {
-    // The text as typed, searched for literally: its quotes are doubled by the one quoting routine.
-    const QString aranan = editNesnesi->text();
-    dataSet->setFilter(filitreAlani + QStringLiteral(" LIKE ") + SqlMetni(QLatin1Char('%') + aranan + QLatin1Char('%')));
-    dataSet->setFiltered(true);
+    // The text as typed, searched for literally: '%' and '_' are escaped, its quotes
+    // are doubled by the one quoting routine.
+    QString aranan = editNesnesi->text();
+    aranan.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    // A record being edited is saved (through its check) before the list changes
+    // under it; a refused one keeps the list as it was, and the user hears why.
+    try {
+        dataSet->setFilter(filitreAlani + QStringLiteral(" LIKE ") +
+                           SqlMetni(QLatin1Char('%') + aranan + QLatin1Char('%')) + QStringLiteral(" ESCAPE '\\'"));
+        dataSet->setFiltered(true);
+    } catch (const std::exception &error) {
+        SetHataGoster(error);
+    }
 }
 
 void TfrmAna::SetVeyFilitrele(ButtonEdit *editNesnesi, DataSet *dataSet, QTreeView *filitrelenenNesne,

@@ -122,8 +122,10 @@ public:
 
     // Record operations shared by the screens.
     bool GetVeyMusteriVarMi(TMusteriBul musteriBulDetayi);
+    // `bagliSilmeler`: delete heads ("... WHERE MUSTERI_ID =") of the record's own rows,
+    // removed with it in the same transaction.
     void SetVeyKayitSil(const QString &silinecekAciklama, const QString &silinecekAd, const QString &strSQL,
-                        qint32 silinecekId, DataSet *sorguNesnesi);
+                        qint32 silinecekId, DataSet *sorguNesnesi, const QStringList &bagliSilmeler = {});
     void SetVeyButtonEditIslet(int aButtonIndex, ButtonEdit *editNesnesi, DataSet *dataSet,
                                QTreeView *filitrelenenNesne, const QString &filitreAlani);
     void SetVeyFilitrele(ButtonEdit *editNesnesi, DataSet *dataSet, QTreeView *filitrelenenNesne,

@@ -4,8 +4,11 @@
 #include "data/uDmGenel.h"
 
 #include "controls/data/DataSet.h"
+#include "controls/sql/SqlConnection.h"
 #include "controls/sql/SqlError.h"
+#include "controls/sql/SqlStatement.h"
 #include "controls/widgets/Editors.h"
+#include "controls/widgets/ErrorReport.h"
 #include "controls/widgets/OfficePager.h"
 #include "controls/widgets/PageControl.h"
 #include "controls/widgets/PictureView.h"
@@ -15,16 +18,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTextEdit>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -126,34 +132,64 @@ QString GetSqlDegeri(QWidget *editor)
     }
     if (isExactly<DateEdit>(editor)) {
         auto *date = static_cast<DateEdit *>(editor);
-        const QString text = date->text();
-        return text.trimmed().isEmpty() ? Null : SqlMetni(text);
+        if (date->text().trimmed().isEmpty())
+            return Null;
+        // Text that is no date never reaches the statement as Null or as some other day.
+        if (!date->commitText())
+            throw SqlError(InputNotice::notADate(date->text()));
+        return SqlMetni(date->text());
     }
     if (isExactly<CurrencyEdit>(editor)) {
-        // The number without the locale's grouping: "1.234,5" must reach the server as 1234.5.
-        const QString number = static_cast<CurrencyEdit *>(editor)->sqlNumber();
-        return number.isEmpty() ? Null : number;
+        // The text decides, not a value left over from before: empty text is Null. The number
+        // goes without the locale's grouping: "1.234,5" must reach the server as 1234.5.
+        auto *number = static_cast<CurrencyEdit *>(editor);
+        const QString text = number->text();
+        if (text.trimmed().isEmpty())
+            return Null;
+        const QString refusal = number->refusal(text);
+        if (!refusal.isEmpty()) {
+            InputNotice::show(number, refusal);
+            throw SqlError(refusal);
+        }
+        return number->parse(text)->toSqlString();
     }
     if (isExactly<CheckBox>(editor) || isExactly<QCheckBox>(editor))
         return static_cast<QCheckBox *>(editor)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     return QString();
 }
 
+namespace {
+std::exception_ptr sonSqlHatasi;
+}
+
 bool GetSqlCalistir(const QString &statement, DataSet *dataSet)
 {
+    sonSqlHatasi = nullptr;
     try {
         DmGenel->sqlCalistir.setSql(statement);
         DmGenel->sqlCalistir.execute();
-        if (dataSet) {
+    } catch (const std::exception &) {
+        sonSqlHatasi = std::current_exception();
+        return false;
+    }
+    // The statement is committed: a list that cannot be re-read now is said, but the
+    // save is not reported as failed (a second press would store it twice).
+    if (dataSet) {
+        try {
             if (dataSet->isActive())
                 dataSet->refresh();
             else
                 dataSet->open();
+        } catch (const std::exception &error) {
+            ErrorReport::show(error);
         }
-        return true;
-    } catch (const std::exception &) {
-        return false;
     }
+    return true;
+}
+
+std::exception_ptr GetSqlSonHata()
+{
+    return sonSqlHatasi;
 }
 
 void SetAltListeYukle(LookupComboBox *parent, DataSet *child)
@@ -179,36 +215,125 @@ void SetAlanTemizle(QWidget *container)
         auto *widget = qobject_cast<QWidget *>(child);
         if (!widget)
             continue;
-        if (isExactly<QLineEdit>(widget) || isExactly<TextEdit>(widget) || isExactly<ButtonEdit>(widget)
-            || isExactly<HyperlinkEdit>(widget) || isExactly<CurrencyEdit>(widget)) {
+        // A bound editor shows its field; only a bound picture view is blanked with the panel.
+        if (dynamic_cast<DbControl *>(widget) && !qobject_cast<PictureView *>(widget))
+            continue;
+        if (auto *editor = qobject_cast<EntryEditor *>(widget)) {
+            if (qobject_cast<RadioGroup *>(widget)) {
+                try {
+                    editor->clearEntry();
+                } catch (...) {
+                    // A radio group that cannot be cleared keeps its choice.
+                }
+            } else {
+                editor->clearEntry();
+            }
+        } else if (isExactly<QLineEdit>(widget)) {
             static_cast<QLineEdit *>(widget)->clear();
-        } else if (isExactly<QPlainTextEdit>(widget) || isExactly<MemoEdit>(widget)) {
+        } else if (isExactly<QPlainTextEdit>(widget)) {
             static_cast<QPlainTextEdit *>(widget)->clear();
         } else if (isExactly<QTextEdit>(widget)) {
             static_cast<QTextEdit *>(widget)->clear();
-        } else if (isExactly<DateEdit>(widget)) {
-            static_cast<DateEdit *>(widget)->clear();
-        } else if (isExactly<SpinEdit>(widget)) {
-            static_cast<SpinEdit *>(widget)->clear();
-        } else if (isExactly<LookupComboBox>(widget)) {
-            static_cast<LookupComboBox *>(widget)->clear();
-        } else if (isExactly<QCheckBox>(widget) || isExactly<CheckBox>(widget)) {
-            static_cast<QCheckBox *>(widget)->setChecked(false);
-        } else if (isExactly<CheckGroupBox>(widget)) {
+        } else if (isExactly<QCheckBox>(widget)) {
+            static_cast<QCheckBox *>(widget)->setCheckState(Qt::Unchecked);
+        } else if (isExactly<QGroupBox>(widget) && static_cast<QGroupBox *>(widget)->isCheckable()) {
             static_cast<QGroupBox *>(widget)->setChecked(false);
         } else if (isExactly<QComboBox>(widget)) {
-            static_cast<QComboBox *>(widget)->setCurrentIndex(-1);
-        } else if (isExactly<PictureView>(widget) || isExactly<DbPictureView>(widget)) {
-            // Picture views are blanked whether bound or not.
-            static_cast<PictureView *>(widget)->clear();
-        } else if (isExactly<RadioGroup>(widget)) {
-            try {
-                static_cast<RadioGroup *>(widget)->setItemIndex(-1);
-            } catch (...) {
-                // A radio group that cannot be cleared keeps its choice.
-            }
+            auto *combo = static_cast<QComboBox *>(widget);
+            combo->setCurrentIndex(-1);
+            if (combo->isEditable())
+                combo->clearEditText();
         }
     }
+}
+
+namespace {
+
+// What each column of a table can hold, read once per database and table.
+QHash<QString, ColumnLimit> tableLimits(SqlConnection &connection, const QString &table)
+{
+    static QHash<QString, QHash<QString, ColumnLimit>> cache;
+    const QString key = SqlConnection::connectionString(connection.server(), connection.database()) +
+                        QLatin1Char('|') + table.toUpper();
+    auto cached = cache.constFind(key);
+    if (cached != cache.constEnd())
+        return *cached;
+    SqlTransaction transaction(connection, SqlTransaction::Mode::ReadOnly);
+    SqlStatement statement(transaction);
+    statement.prepare(QStringLiteral(
+        "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$FIELD_SUB_TYPE, 0), "
+        "COALESCE(F.RDB$FIELD_SCALE, 0), COALESCE(F.RDB$FIELD_PRECISION, 0), "
+        "COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$FIELD_LENGTH, 0) "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = ?"));
+    statement.bind(0, table.toUpper());
+    statement.execute();
+    QHash<QString, ColumnLimit> limits;
+    while (statement.next()) {
+        limits.insert(statement.text(0),
+                      ColumnLimit::fromSchema(statement.value(1).toInt(), statement.value(2).toInt(),
+                                              statement.value(3).toInt(), statement.value(4).toInt(),
+                                              statement.value(5).toInt(), statement.value(6).toInt()));
+    }
+    transaction.commit();
+    // A table not found (yet) is asked again next time.
+    if (!limits.isEmpty())
+        cache.insert(key, limits);
+    return limits;
+}
+
+bool applyColumnLimit(QWidget *editor, const QString &table, const QString &column)
+{
+    auto *entry = qobject_cast<EntryEditor *>(editor);
+    if (!entry || !DmGenel || !DmGenel->con.isConnected())
+        return false;
+    try {
+        const QHash<QString, ColumnLimit> limits = tableLimits(DmGenel->con, table);
+        const auto found = limits.constFind(column.toUpper());
+        if (found == limits.constEnd())
+            return false;
+        entry->setColumnLimit(*found);
+        return true;
+    } catch (const SqlError &) {
+        return false;
+    }
+}
+
+// Editors are built before the program connects: their limits wait for the first time the
+// user can reach them.
+class PendingColumnLimit : public QObject
+{
+public:
+    PendingColumnLimit(QWidget *editor, const QString &table, const QString &column)
+        : QObject(editor), m_editor(editor), m_table(table), m_column(column)
+    {
+        editor->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_editor && (type == QEvent::Show || type == QEvent::FocusIn) &&
+            applyColumnLimit(m_editor, m_table, m_column)) {
+            m_editor->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_editor;
+    QString m_table;
+    QString m_column;
+};
+
+} // namespace
+
+void SetAlanSiniri(QWidget *editor, const QString &table, const QString &column)
+{
+    if (!editor || applyColumnLimit(editor, table, column))
+        return;
+    new PendingColumnLimit(editor, table, column);
 }
 
 void SetSayfaGoster(TabSheet *sheet)
@@ -239,9 +364,40 @@ void SetOfisSayfaGoster(PagerPage *page)
 
 QString GetParaFormat(double value)
 {
-    const double rounded = std::round(value * 100.0) / 100.0;
+    const QLocale locale;
+    const QString suffix = QStringLiteral(" TL");
+    if (!std::isfinite(value))
+        return locale.toString(value) + suffix;
+    // The decimal the double stands for (1.005, not 1.00499999999999989...), rounded half
+    // away from zero on its digits.
+    char buffer[400];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+    const QString text = QString::fromLatin1(buffer, written.ptr - buffer);
+    QString whole = text.section(QLatin1Char('.'), 0, 0);
+    QString fraction = text.section(QLatin1Char('.'), 1).leftJustified(3, QLatin1Char('0'));
+    QString digits = whole + fraction.left(2);
+    if (fraction.at(2) >= QLatin1Char('5')) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0 && digits.at(i) == QLatin1Char('9'); --i)
+            digits[i] = QLatin1Char('0');
+        if (i >= 0)
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+        else
+            digits.prepend(QLatin1Char('1'));
+    }
+    whole = digits.left(digits.size() - 2);
+    fraction = digits.right(2);
+    QString grouped;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += locale.groupSeparator();
+        grouped += whole.at(i);
+    }
     // A value that rounds to zero is shown without a sign ("0,00 TL", not "-0,00 TL").
-    return QLocale().toString(rounded == 0.0 ? 0.0 : rounded, 'f', 2) + QStringLiteral(" TL");
+    const bool zero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const QString sign = value < 0 && !zero ? locale.negativeSign() : QString();
+    return sign + grouped + locale.decimalPoint() + fraction + suffix;
 }
 
 void SetTemaUygula(const QString &skinName, Ribbon *ribbon, SkinGallery *gallery, SkinController *controller)

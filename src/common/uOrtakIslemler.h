@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
+
 #include "controls/widgets/DataGrid.h"
 
 class DataGrid;
@@ -37,17 +39,26 @@ QString SqlTamSayi(const QVariant &value);
 // or Null for an empty value; anything else is refused (SqlError).
 QString SqlSayi(const QVariant &value);
 
-// The value of a plain entry editor as the text to paste into a statement.
+// The value of a plain entry editor as the text to paste into a statement. An empty
+// text is Null whatever value the editor held; a date or number text that is no date or
+// number is refused with SqlError (the Turkish reason), and the editor says why too.
 QString GetSqlDegeri(QWidget *editor);
 // Runs a built statement on the main connection (committed on its own) and
 // re-reads (or opens) the given data set. False on any failure; shows nothing.
 bool GetSqlCalistir(const QString &statement, DataSet *dataSet = nullptr);
+// Why the last GetSqlCalistir failed; null after a success.
+std::exception_ptr GetSqlSonHata();
 // Reloads a child list for the key chosen in its parent look-up.
 void SetAltListeYukle(LookupComboBox *parent, DataSet *child);
 // Opens a closed query; re-reads an open one when asked.
 void SetSorguAc(DataSet *query, bool yenile);
-// Empties the plain editors standing directly in the container.
+// Empties the plain editors standing directly in the container: text and value of every
+// kind, and the mark of a refused input. Bound editors keep their field, except picture views.
 void SetAlanTemizle(QWidget *container);
+// Lets an unbound entry editor take only what TABLE.COLUMN can store (text length, digits,
+// range), as read from the schema of the main connection. An editor built before the
+// program connects gets its limit when it is first shown or focused.
+void SetAlanSiniri(QWidget *editor, const QString &table, const QString &column);
 // Makes the sheet the only visible page of its page control.
 void SetSayfaGoster(TabSheet *sheet);
 void SetOfisSayfaGoster(PagerPage *page);

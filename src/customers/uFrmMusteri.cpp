@@ -1,6 +1,8 @@
 #include "uFrmMusteri.h"
 
 #include "app/uAna.h"
+#include "common/uDogrulama.h"
+#include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
@@ -51,6 +53,11 @@ const QString BankaEkleSql =
                    "HESAP_NO, IBAN, HESAP_SAHIP_ID, BANKA_YET_ADI, BANKA_YET_TLF, BANKA_YET_DAHILI,\r\n"
                    "BANKA_YET_GSM, BANKA_YET_EMAIL)VALUES (");
 const QString MusteriSilSql = QStringLiteral("DELETE FROM MUSTERI WHERE ID =");
+// The customer's own rows go with it, in the same transaction.
+const QStringList MusteriBagliSilSql = {QStringLiteral("DELETE FROM KISI WHERE MUSTERI_ID ="),
+                                        QStringLiteral("DELETE FROM ADRES WHERE MUSTERI_ID ="),
+                                        QStringLiteral("DELETE FROM BANKA WHERE MUSTERI_ID =")};
+const QString KayitYapilamadi = QStringLiteral("Kayıt İşlemi Yapılamadı!");
 
 const QString MusteriEksikMesaji =
     QStringLiteral("Müşteri Adı, Müşteri Grubu, Müşteri Sorumlusu\r\nEn Az Bir Telefon ve En Az Bir E-Mail "
@@ -204,9 +211,22 @@ TfrmMusteri::TfrmMusteri(QWidget *parent) : QWidget(parent)
     connect(edtAdi, &QLineEdit::textChanged, this, &TfrmMusteri::edtAdiPropertiesEditValueChanged);
     connect(edtAdi, &QLineEdit::textEdited, this, &TfrmMusteri::edtAdiPropertiesEditValueChanged);
     lcMusteriGrubu->installEventFilter(this);
+    GirisSinirlariniUygula();
 }
 
 TfrmMusteri::~TfrmMusteri() = default;
+
+void TfrmMusteri::GirisSinirlariniUygula()
+{
+    // The address and bank entries feed their INSERTs: each takes only what its column stores.
+    SetAlanSiniri(edtAdres, QStringLiteral("ADRES"), QStringLiteral("ADRES_AD"));
+    SetAlanSiniri(edtPostaKodu, QStringLiteral("ADRES"), QStringLiteral("POSTA_KODU"));
+    SetAlanSiniri(edtAdresKodu, QStringLiteral("ADRES"), QStringLiteral("ADRES_KODU"));
+    SetAlanSiniri(edtBankaSubeAdi, QStringLiteral("BANKA"), QStringLiteral("SUBE_ADI"));
+    SetAlanSiniri(edtSubeKodu, QStringLiteral("BANKA"), QStringLiteral("SUBE_KODU"));
+    SetAlanSiniri(edtHesapNo, QStringLiteral("BANKA"), QStringLiteral("HESAP_NO"));
+    SetAlanSiniri(edtIBAN, QStringLiteral("BANKA"), QStringLiteral("IBAN"));
+}
 
 QWidget *TfrmMusteri::araclariKur()
 {
@@ -665,6 +685,9 @@ void TfrmMusteri::VeriModulleriniBagla()
     listeBagla(lcBankaIlce, &DmKod->qryIlce, QStringLiteral("AD"));
 
     navMusteri->setDataSource(&DmGenel->dsMusteri);
+    // Every post of the customer runs the save button's check: the navigator,
+    // leaving the row and closing store nothing the button would refuse.
+    DmGenel->qryMusteri.setBeforePost([this] { return musteriKaydiTamam(); });
 
     grMusteriKisi->setDataSource(&DmGenel->dsMusteriKisi);
     grMusteriKisi->setLookupColumn(QStringLiteral("MUSTERI_SAHIP_ID"), &DmGenel->qryPerMusteriSor,
@@ -727,25 +750,37 @@ void TfrmMusteri::btnMusteriDuzenleClick()
     }
 }
 
+bool TfrmMusteri::musteriKaydiTamam()
+{
+    const bool tamam = dolu(edtAdi->text()) && dolu(lcMusteriGrubu->text()) &&
+                       dolu(lcMusteriSorumlusu->text()) &&
+                       (dolu(edtTlf1->text()) || dolu(edtTlf2->text()) || dolu(edtTlf3->text())) &&
+                       (dolu(edtEMail1->text()) || dolu(edtEMail2->text()) || dolu(edtEMail3->text()));
+    if (!tamam)
+        SetMesajGoster(MusteriEksikMesaji);
+    return tamam;
+}
+
 void TfrmMusteri::btnMusteriKaydetClick()
 {
     DataSet &musteri = DmGenel->qryMusteri;
     if (!musteri.isEditing())
         return;
-    const bool tamam = dolu(edtAdi->text()) && dolu(lcMusteriGrubu->text()) &&
-                       dolu(lcMusteriSorumlusu->text()) &&
-                       (dolu(edtTlf1->text()) || dolu(edtTlf2->text()) || dolu(edtTlf3->text())) &&
-                       (dolu(edtEMail1->text()) || dolu(edtEMail2->text()) || dolu(edtEMail3->text()));
-    if (!tamam) {
-        SetMesajGoster(MusteriEksikMesaji);
+    if (!musteriKaydiTamam())
         return;
+    if (dolu(edtVergiNo->text())) {
+        const DogrulamaSonucu vergiNo = VergiNoDogrula(edtVergiNo->text());
+        if (!vergiNo && !GetUyariOnayi(vergiNo.neden))
+            return;
     }
     try {
         musteri.setValue(QStringLiteral("PARENT_ID"), -1);
         musteri.post();
-    } catch (const SqlError &error) {
-        // The record keeps its state and what was typed; the user learns the server's reason.
-        SetMesajGoster(QStringLiteral("Kayıt İşlemi Yapılamadı!\r\n") + error.message());
+    } catch (const PostAborted &) {
+        return; // refused by the check or given up by the user: already said
+    } catch (const std::exception &error) {
+        // The record keeps its state and what was typed; the user learns the reason.
+        SetHataGoster(error, KayitYapilamadi);
         return;
     }
     frmAna->VeyMsg->show(QStringLiteral("Müşteri Kayıt İşlemi"),
@@ -764,8 +799,52 @@ void TfrmMusteri::btnMusteriSilClick()
     DataSet &musteri = DmGenel->qryMusteri;
     if (!musteri.isActive())
         return;
+    // A customer still being entered is not in the database: deleting it is giving it up.
+    if (musteri.state() == DataSetState::Insert) {
+        musteri.cancel();
+        return;
+    }
+    if (musteri.isEmpty()) {
+        SetMesajGoster(QStringLiteral("Silinecek Kayıt Bulunamadı!"));
+        return;
+    }
+    const QString engel = musteriSilmeEngeli(musteri.fieldByName(QStringLiteral("ID")).asInteger());
+    if (!engel.isEmpty()) {
+        SetMesajGoster(engel);
+        return;
+    }
     frmAna->SetVeyKayitSil(QStringLiteral("Müşteri"), QStringLiteral("MUSTERI_AD"), MusteriSilSql,
-                           musteri.fieldByName(QStringLiteral("ID")).asInteger(), &musteri);
+                           musteri.fieldByName(QStringLiteral("ID")).asInteger(), &musteri, MusteriBagliSilSql);
+}
+
+QString TfrmMusteri::musteriSilmeEngeli(qint32 musteriId)
+{
+    struct Engel
+    {
+        const char *sql;
+        const char *metin;
+    };
+    // Rows that are not the customer's own and would lose their customer.
+    static const Engel engeller[] = {
+        {"SELECT COUNT(*) FROM MUSTERI WHERE PARENT_ID = ?", "%1 şubesi"},
+        {"SELECT COUNT(*) FROM ANKET WHERE MUSTERI_ID = ?", "%1 anket cevabı"},
+    };
+    QStringList bulunan;
+    try {
+        for (const Engel &engel : engeller) {
+            const int adet = DmGenel->con.scalar(QLatin1String(engel.sql), {musteriId}).toInt();
+            if (adet > 0)
+                bulunan << QString::fromUtf8(engel.metin).arg(adet);
+        }
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Silme İşlemi Yapılamadı!"));
+        return QStringLiteral("Silme İşlemi Yapılamadı!");
+    }
+    if (bulunan.isEmpty())
+        return {};
+    return QStringLiteral("Bu müşteri silinemez: müşteriye bağlı %1 var.\r\nÖnce bunları silin ya da başka "
+                          "müşteriye aktarın.")
+        .arg(bulunan.join(QStringLiteral(" ve ")));
 }
 
 void TfrmMusteri::btnMusteriBulClick()
@@ -861,11 +940,14 @@ void TfrmMusteri::btnKaydetMusteriAdrClick()
               secilenAnahtar(lcAdresTuru) + Virgul + secilenAnahtar(lcIl) + Virgul + secilenAnahtar(lcIlce) +
               Virgul + SqlMetni(edtAdres->text().trimmed()) + Virgul + GetSqlDegeri(edtPostaKodu) + Virgul +
               GetSqlDegeri(edtAdresKodu) + QStringLiteral(")");
-    } catch (const SqlError &) {
-        return; // a key that is no number is never pasted; the entries stay
-    }
-    if (!GetSqlCalistir(sql, &DmGenel->qryMusteriAdres))
+    } catch (const std::exception &error) {
+        SetHataGoster(error, KayitYapilamadi); // nothing is run; the entries stay
         return;
+    }
+    if (!GetSqlCalistir(sql, &DmGenel->qryMusteriAdres)) {
+        SetSonSqlHatasiGoster(KayitYapilamadi);
+        return;
+    }
     frmAna->VeyMsg->show(QStringLiteral("Adres Kayıt İşlemi"),
                          Tirnak + musteri.fieldByName(QStringLiteral("MUSTERI_AD")).asString() + Tirnak +
                              QStringLiteral(" Adres Bilgisi  Kaydedildi"));
@@ -880,6 +962,12 @@ void TfrmMusteri::btnMusteriBankaKayitClick()
         SetMesajGoster(BankaEksikMesaji);
         return;
     }
+    if (dolu(edtIBAN->text())) {
+        // Some firms keep partial numbers: a wrong-looking IBAN is a warning, not a refusal.
+        const DogrulamaSonucu iban = IbanDogrula(edtIBAN->text());
+        if (!iban && !GetUyariOnayi(iban.neden))
+            return;
+    }
     DataSet &musteri = DmGenel->qryMusteri;
     QString sql;
     try {
@@ -890,11 +978,14 @@ void TfrmMusteri::btnMusteriBankaKayitClick()
               GetSqlDegeri(edtSubeKodu) + Virgul + SqlMetni(edtHesapNo->text().trimmed()) + Virgul +
               SqlMetni(edtIBAN->text().trimmed()) + QStringLiteral(",Null,Null,Null,Null,Null,Null") +
               QStringLiteral(")");
-    } catch (const SqlError &) {
+    } catch (const std::exception &error) {
+        SetHataGoster(error, KayitYapilamadi);
         return;
     }
-    if (!GetSqlCalistir(sql, &DmGenel->qryMusteriBanka))
+    if (!GetSqlCalistir(sql, &DmGenel->qryMusteriBanka)) {
+        SetSonSqlHatasiGoster(KayitYapilamadi);
         return;
+    }
     frmAna->VeyMsg->show(QStringLiteral("Banka Kayıt İşlemi"),
                          Tirnak + musteri.fieldByName(QStringLiteral("MUSTERI_AD")).asString() + Tirnak +
                              QStringLiteral(" Banka Bilgisi Kaydedildi"));

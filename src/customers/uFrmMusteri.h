@@ -157,7 +157,13 @@ private:
     QWidget *personelSayfasiKur();
     QWidget *adresSayfasiKur();
     QWidget *bankaSayfasiKur();
+    // Column limits of the unbound address and bank entries.
+    void GirisSinirlariniUygula();
     void FormDuzeniniKaydet();
+    // The save button's check, also run before every other post of the customer.
+    bool musteriKaydiTamam();
+    // What still holds the customer (branches, survey answers), as the refusal's text; empty when nothing.
+    QString musteriSilmeEngeli(qint32 musteriId);
     // The logged-in user's name; empty before the login.
     static QString kullaniciAdi();
 

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -70,6 +71,15 @@ QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy)
     return label;
 }
 
+// The width a line edit needs to show `sample` whole: the text plus the frame and
+// margins the edit itself adds around its text.
+int metinGenisligi(const QLineEdit *edit, const QString &sample)
+{
+    const QFontMetrics fm = edit->fontMetrics();
+    const int kenarlar = edit->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    return fm.horizontalAdvance(sample) + kenarlar + fm.horizontalAdvance(QLatin1Char(' '));
+}
+
 QString trimmed(const QLineEdit *edit)
 {
     return edit->text().trimmed();
@@ -104,9 +114,15 @@ TfrmGenel::TfrmGenel(QWidget *parent) : QDialog(parent)
 
     musteriBulKur();
     personelKayitKur();
+    GirisSinirlariniUygula();
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Sayfa);
+    // A page switched while the form is open ("Seç ve Çık" to the person page) gets room too.
+    connect(Sayfa, &PageControl::activeSheetChanged, this, [this] {
+        if (isVisible())
+            sayfayaGoreBoyutla(false);
+    });
     frmGenel = this;
 }
 
@@ -115,6 +131,19 @@ TfrmGenel::~TfrmGenel()
     // Views that outlive the form must not reach it through the global.
     if (frmGenel == this)
         frmGenel = nullptr;
+}
+
+void TfrmGenel::GirisSinirlariniUygula()
+{
+    // The person entry feeds the KISI insert: each editor takes only what its column stores.
+    const QString kisi = QStringLiteral("KISI");
+    const QList<QPair<QWidget *, const char *>> alanlar = {
+        {edtAdi, "ADI"},       {edtSoyadi, "SOYADI"}, {edtGorevi, "GOREVI"}, {edtTlf, "TEL"},
+        {edtDahili, "DAHILI"}, {edtGsm, "CEP_TEL"},   {edtGsm2, "CEP_TEL2"}, {edtFax, "FAKS"},
+        {edtEMail, "EMAIL"},   {edtEMail2, "EMAIL2"}, {edtAdresi, "ADRESI"}, {edtAciklama, "ACIKLAMA"},
+    };
+    for (const auto &[editor, column] : alanlar)
+        SetAlanSiniri(editor, kisi, QLatin1String(column));
 }
 
 void TfrmGenel::musteriBulKur()
@@ -215,7 +244,6 @@ void TfrmGenel::personelKayitKur()
     btnFotoSil = button(p, "btnFotoSil", QString(), QStringLiteral("Fotoğraf Sil"), QStyle::SP_TrashIcon);
     for (QPushButton *b : {btnFotoEkle, btnFotoSil})
         b->setAutoDefault(false);
-    m_lblFoto = new QLabel(QStringLiteral("Fotoğraf"), p);
 
     if (DmKod) {
         lcDepartman->setListSource(&DmKod->qryDepartman);
@@ -227,7 +255,12 @@ void TfrmGenel::personelKayitKur()
     lcMusteriSorumlusu->setListColumns({{QStringLiteral("AD_SOYAD"), QStringLiteral("Adı Soyadı")}});
     lcUnvani->setListColumns({{QStringLiteral("AD"), QStringLiteral("Ünvanı/Pozisyonu")}});
 
-    auto *grid = new QGridLayout(lytPersonelKayit);
+    // Two columns of captioned editors, the photo beside them, the two memos across the
+    // bottom. Every editor stays a direct child of lytPersonelKayit (SetAlanTemizle);
+    // only the layouts nest. No column stretch: a stretched column may be squeezed below
+    // its editors' size hints, while their expanding policy shares out spare room as well.
+    auto *grid = new QGridLayout;
+    grid->setColumnMinimumWidth(2, 12);
     const QList<QPair<QString, QWidget *>> sol = {
         {QStringLiteral("Adı"), edtAdi},
         {QStringLiteral("Soyadı"), edtSoyadi},
@@ -244,10 +277,14 @@ void TfrmGenel::personelKayitKur()
         grid->addWidget(editor, row, 1);
         ++row;
     }
+    // Six digits of an extension must show whole, whatever the font.
+    edtDahili->setFixedWidth(metinGenisligi(edtDahili, QStringLiteral("000000")));
+    // The work phone shares its row with the extension; it keeps room for a whole number.
+    edtTlf->setMinimumWidth(metinGenisligi(edtTlf, QStringLiteral("0 (232) 472 10 10")));
     auto *telefon = new QHBoxLayout;
-    telefon->addWidget(edtTlf, 3);
+    telefon->addWidget(edtTlf, 1);
     telefon->addWidget(caption(p, QStringLiteral(" Dahili"), edtDahili));
-    telefon->addWidget(edtDahili, 1);
+    telefon->addWidget(edtDahili);
     grid->addWidget(caption(p, QStringLiteral("İş Telefonu"), edtTlf), row, 0);
     grid->addLayout(telefon, row, 1);
 
@@ -259,7 +296,7 @@ void TfrmGenel::personelKayitKur()
     cizgi->setFrameShape(QFrame::HLine);
     cizgi->setFrameShadow(QFrame::Sunken);
     grid->addWidget(grup, 0, 3, 1, 2);
-    grid->addWidget(cizgi, 1, 3, 1, 2, Qt::AlignTop);
+    grid->addWidget(cizgi, 1, 3, 1, 2, Qt::AlignVCenter);
     const QList<QPair<QString, QWidget *>> sag = {
         {QStringLiteral("Departmanı"), lcDepartman},
         {QStringLiteral("Müşteri Sorumlusu"), lcMusteriSorumlusu},
@@ -274,27 +311,43 @@ void TfrmGenel::personelKayitKur()
     }
     grid->addWidget(cbYetkili, row++, 4);
     grid->addWidget(cbIrtibatGorevlisi, row++, 4);
-    grid->addWidget(rgbCinsiyet, row, 3, 2, 2);
-    grid->setColumnMinimumWidth(2, 12);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(4, 1);
+    // One row of its own, beside "İş Telefonu": nothing below may reach into it.
+    grid->addWidget(rgbCinsiyet, 8, 3, 1, 2);
 
-    row = 9;
-    grid->addWidget(caption(p, QStringLiteral("  Adresi"), edtAdresi), row, 0, Qt::AlignTop);
-    grid->addWidget(edtAdresi, row++, 1, 1, 4);
-    grid->addWidget(caption(p, QStringLiteral("  Not"), edtAciklama), row, 0, Qt::AlignTop);
-    grid->addWidget(edtAciklama, row, 1, 1, 4);
+    auto *alt = new QGridLayout;
+    alt->addWidget(caption(p, QStringLiteral("  Adresi"), edtAdresi), 0, 0, Qt::AlignTop);
+    alt->addWidget(edtAdresi, 0, 1);
+    alt->addWidget(caption(p, QStringLiteral("  Not"), edtAciklama), 1, 0, Qt::AlignTop);
+    alt->addWidget(edtAciklama, 1, 1);
+    alt->setColumnStretch(1, 1);
+    for (MemoEdit *memo : {edtAdresi, edtAciklama})
+        memo->setMinimumHeight(3 * memo->fontMetrics().lineSpacing() + 2 * memo->frameWidth() + 8);
 
+    // The photo, offered as its tab beside the entries: the insert stores it in FOTO.
+    tabFoto = named<QTabBar>(p, "tabFoto");
+    tabFoto->addTab(QStringLiteral("Fotoğraf"));
+    tabFoto->setDrawBase(true);
+    tabFoto->setFocusPolicy(Qt::NoFocus);
+    imgFoto->setMinimumSize(150, 180);
+    imgFoto->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto *fotoDugmeleri = new QHBoxLayout;
     fotoDugmeleri->addWidget(btnFotoEkle);
     fotoDugmeleri->addWidget(btnFotoSil);
     fotoDugmeleri->addStretch();
-    grid->addWidget(m_lblFoto, 0, 5);
-    grid->addWidget(imgFoto, 1, 5, 8, 1);
-    grid->addLayout(fotoDugmeleri, 9, 5);
-    // The photo tab is part of the page but not offered to the user.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_lblFoto, imgFoto, btnFotoEkle, btnFotoSil})
-        w->setVisible(false);
+    auto *foto = new QVBoxLayout;
+    foto->setSpacing(0);
+    foto->addWidget(tabFoto);
+    foto->addWidget(imgFoto, 1);
+    foto->addSpacing(4);
+    foto->addLayout(fotoDugmeleri);
+
+    auto *ustKisim = new QHBoxLayout;
+    ustKisim->addLayout(grid, 1);
+    ustKisim->addSpacing(12);
+    ustKisim->addLayout(foto);
+    auto *kayit = new QVBoxLayout(lytPersonelKayit);
+    kayit->addLayout(ustKisim);
+    kayit->addLayout(alt, 1);
 
     auto *ust = new QHBoxLayout;
     ust->addWidget(lblMusteri, 1);
@@ -322,7 +375,26 @@ void TfrmGenel::showEvent(QShowEvent *event)
     Sayfa->setTabsVisible(false);
     if (TabSheet *active = Sayfa->activeSheet())
         setWindowTitle(active->caption());
+    sayfayaGoreBoyutla(true);
     QDialog::showEvent(event);
+}
+
+void TfrmGenel::sayfayaGoreBoyutla(bool kucult)
+{
+    TabSheet *active = Sayfa->activeSheet();
+    if (!active || !layout())
+        return;
+    // The page control sizes itself for the pages whose tab shows, and this form hides
+    // them all; what surrounds a page (frame, tab bar) is what its minimum adds to the
+    // largest page minimum.
+    QSize enBuyuk(0, 0);
+    for (TabSheet *sheet : Sayfa->sheets())
+        enBuyuk = enBuyuk.expandedTo(sheet->minimumSizeHint());
+    const QSize cevre = (Sayfa->minimumSizeHint() - enBuyuk).expandedTo(QSize(0, 0));
+    const QMargins kenar = layout()->contentsMargins();
+    const QSize hedef = active->sizeHint().expandedTo(active->minimumSizeHint()) + cevre
+                        + QSize(kenar.left() + kenar.right(), kenar.top() + kenar.bottom());
+    resize((kucult ? hedef : size().expandedTo(hedef)).expandedTo(minimumSizeHint()));
 }
 
 bool TfrmGenel::eventFilter(QObject *watched, QEvent *event)

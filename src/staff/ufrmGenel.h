@@ -13,6 +13,7 @@ class PageControl;
 class PictureView;
 class QLabel;
 class QPushButton;
+class QTabBar;
 class RadioGroup;
 class TabSheet;
 class TextEdit;
@@ -65,6 +66,7 @@ public:
     RadioGroup *rgbCinsiyet;
     MemoEdit *edtAdresi;
     MemoEdit *edtAciklama;
+    QTabBar *tabFoto; // the "Fotoğraf" tab over the picture
     PictureView *imgFoto;
     QPushButton *btnFotoEkle;
     QPushButton *btnFotoSil;
@@ -94,9 +96,12 @@ protected:
 private:
     void musteriBulKur();
     void personelKayitKur();
+    // Column limits of the unbound person entry.
+    void GirisSinirlariniUygula();
     QString kisiEkleSql() const;
 
-    QLabel *m_lblFoto = nullptr; // caption of the "Fotoğraf" tab
+    // Grows the window to what the active page asks for; `kucult` lets it shrink too.
+    void sayfayaGoreBoyutla(bool kucult);
 };
 
 extern TfrmGenel *frmGenel;

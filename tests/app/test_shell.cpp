@@ -76,6 +76,11 @@ struct CloseCase
     DataSetState stateAfter;
 };
 
+void PrintTo(const CloseCase &c, std::ostream *os)
+{
+    *os << "answer " << c.answer;
+}
+
 class ClosePrompt : public Shell, public ::testing::WithParamInterface<CloseCase>
 {
 };

@@ -109,6 +109,11 @@ struct LoginFailure
     const char *message;
 };
 
+void PrintTo(const LoginFailure &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class FailedStartLogin : public Startup, public ::testing::WithParamInterface<LoginFailure>
 {
 };

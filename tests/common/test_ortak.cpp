@@ -3,6 +3,7 @@
 #include "app/uAna.h"
 #include "common/uOrtakIslemler.h"
 #include "controls/sql/SqlConnection.h"
+#include "controls/sql/SqlError.h"
 #include "controls/widgets/AlertManager.h"
 #include "controls/widgets/DbEditors.h"
 #include "controls/widgets/Editors.h"
@@ -15,7 +16,10 @@
 #include "staff/ufrmGenel.h"
 #include "support/TestProgram.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -165,13 +169,293 @@ TEST_F(Ortak, StatementsRefreshTheirListOrReportFailure)
     EXPECT_TRUE(banka.isActive()) << "a closed list is opened";
 }
 
-TEST_F(Ortak, MoneyTexts)
+struct MoneyCase
 {
-    EXPECT_EQ(GetParaFormat(1234.5), QStringLiteral("1.234,50 TL"));
-    EXPECT_EQ(GetParaFormat(-3), QStringLiteral("-3,00 TL"));
-    EXPECT_EQ(GetParaFormat(0), QStringLiteral("0,00 TL"));
-    EXPECT_EQ(GetParaFormat(-1234.567), QStringLiteral("-1.234,57 TL"));
-    EXPECT_EQ(GetParaFormat(-0.001), QStringLiteral("0,00 TL"));
+    const char *name;
+    double value;
+    const char *text;
+};
+
+class MoneyText : public ::testing::TestWithParam<MoneyCase>
+{
+};
+
+// The decimal the double stands for is rounded, half away from zero: 1.005 is 1,01 TL
+// although its binary value lies a little below 1.005.
+TEST_P(MoneyText, RoundsTheDecimalHalfAwayFromZero)
+{
+    EXPECT_EQ(GetParaFormat(GetParam().value), QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, MoneyText,
+    ::testing::Values(MoneyCase{"grouped", 1234.5, "1.234,50 TL"},
+                      MoneyCase{"negative_whole", -3, "-3,00 TL"}, MoneyCase{"zero", 0, "0,00 TL"},
+                      MoneyCase{"negative_rounded", -1234.567, "-1.234,57 TL"},
+                      MoneyCase{"rounds_to_zero", -0.001, "0,00 TL"},
+                      MoneyCase{"one_and_a_half_cent", 1.005, "1,01 TL"},
+                      MoneyCase{"twenty_eight_and_a_half", 0.285, "0,29 TL"},
+                      MoneyCase{"two_sixty_seven_and_a_half", 2.675, "2,68 TL"},
+                      MoneyCase{"negative_half_cent", -0.005, "-0,01 TL"},
+                      MoneyCase{"millions_half_cent", 1234567.895, "1.234.567,90 TL"},
+                      MoneyCase{"carry_into_a_new_group", 999999.995, "1.000.000,00 TL"},
+                      MoneyCase{"sum_of_tenths", 0.1 + 0.2, "0,30 TL"},
+                      MoneyCase{"beyond_fifteen_digits", 1e18, "1.000.000.000.000.000.000,00 TL"}),
+    [](const ::testing::TestParamInfo<MoneyCase> &info) { return std::string(info.param.name); });
+
+// One editor of each kind in a panel, filled as a user would; clearing the panel must empty
+// its text and its value alike, so the next statement built from it stores Null.
+struct ClearCase
+{
+    const char *name;
+    std::function<QWidget *(QWidget *panel, DataSet *list)> fill;
+    std::function<bool(QWidget *)> empty; // text and value both
+    const char *sqlAfter;                 // what GetSqlDegeri gives once cleared
+};
+
+class ClearedPanel : public Ortak, public ::testing::WithParamInterface<ClearCase>
+{
+};
+
+TEST_P(ClearedPanel, EmptiesTextAndValue)
+{
+    const ClearCase &c = GetParam();
+    QWidget panel;
+    DataSet &provinces = program.dmKod->qryIl;
+    provinces.open();
+    QWidget *editor = c.fill(&panel, &provinces);
+    ASSERT_FALSE(c.empty(editor)) << "filled";
+
+    SetAlanTemizle(&panel);
+    EXPECT_TRUE(c.empty(editor));
+    EXPECT_EQ(GetSqlDegeri(editor), QString::fromUtf8(c.sqlAfter));
+}
+
+template <typename Editor> Editor *make(QWidget *panel)
+{
+    return new Editor(panel);
+}
+
+QImage redSquare()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return image;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ClearedPanel,
+    ::testing::Values(
+        ClearCase{"text",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<TextEdit>(p);
+                      QTest::keyClicks(e, QStringLiteral("Ad"));
+                      return e;
+                  },
+                  [](QWidget *e) { return static_cast<TextEdit *>(e)->text().isEmpty(); }, "Null"},
+        ClearCase{"memo",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<MemoEdit>(p);
+                      QTest::keyClicks(e, QStringLiteral("Not"));
+                      return e;
+                  },
+                  [](QWidget *e) { return static_cast<MemoEdit *>(e)->text().isEmpty(); }, ""},
+        ClearCase{"number",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<CurrencyEdit>(p);
+                      e->setDecimals(0);
+                      e->setGrouping(false);
+                      QTest::keyClicks(e, QStringLiteral("34000"));
+                      return e;
+                  },
+                  [](QWidget *e) {
+                      auto *n = static_cast<CurrencyEdit *>(e);
+                      return n->text().isEmpty() && !n->currency() && n->sqlNumber().isEmpty();
+                  },
+                  "Null"},
+        ClearCase{"number_with_refused_text",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<CurrencyEdit>(p);
+                      e->setValue(12);
+                      e->setText(QStringLiteral("12,3,4")); // as a paste that bypassed the keystroke check
+                      return e;
+                  },
+                  [](QWidget *e) {
+                      auto *n = static_cast<CurrencyEdit *>(e);
+                      return n->text().isEmpty() && !n->currency();
+                  },
+                  "Null"},
+        ClearCase{"spin",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<SpinEdit>(p);
+                      QTest::keyClicks(e, QStringLiteral("42"));
+                      return e;
+                  },
+                  [](QWidget *e) {
+                      auto *n = static_cast<SpinEdit *>(e);
+                      return n->text().isEmpty() && !n->value();
+                  },
+                  ""},
+        ClearCase{"date",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<DateEdit>(p);
+                      e->setDate(QDate(1990, 2, 1));
+                      return e;
+                  },
+                  [](QWidget *e) {
+                      auto *d = static_cast<DateEdit *>(e);
+                      return d->text().isEmpty() && !d->date().isValid();
+                  },
+                  "Null"},
+        ClearCase{"date_refused",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<DateEdit>(p);
+                      QTest::keyClicks(e->lineEdit(), QStringLiteral("31.02.1990"));
+                      e->commitText();
+                      return e;
+                  },
+                  [](QWidget *e) {
+                      auto *d = static_cast<DateEdit *>(e);
+                      return d->text().isEmpty() && !d->hasInvalidInput();
+                  },
+                  "Null"},
+        ClearCase{"lookup",
+                  [](QWidget *p, DataSet *list) {
+                      auto *e = make<LookupComboBox>(p);
+                      e->setListSource(list);
+                      e->setListFields({QStringLiteral("AD")});
+                      e->setEditValue(34);
+                      return e;
+                  },
+                  [](QWidget *e) {
+                      auto *l = static_cast<LookupComboBox *>(e);
+                      return l->text().isEmpty() && l->lineEdit()->text().isEmpty() &&
+                             l->editValue().isNull();
+                  },
+                  "Null"},
+        ClearCase{"lookup_typed_no_row",
+                  [](QWidget *p, DataSet *list) {
+                      auto *e = make<LookupComboBox>(p);
+                      e->setListSource(list);
+                      e->setListFields({QStringLiteral("AD")});
+                      QTest::keyClicks(e->lineEdit(), QStringLiteral("xyz"));
+                      return e;
+                  },
+                  [](QWidget *e) { return static_cast<LookupComboBox *>(e)->lineEdit()->text().isEmpty(); },
+                  "Null"},
+        ClearCase{"combo",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<QComboBox>(p);
+                      e->addItems({QStringLiteral("Bir"), QStringLiteral("İki")});
+                      e->setCurrentIndex(1);
+                      return e;
+                  },
+                  [](QWidget *e) { return static_cast<QComboBox *>(e)->currentIndex() == -1; }, ""},
+        ClearCase{"check",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<CheckBox>(p);
+                      e->setChecked(true);
+                      return e;
+                  },
+                  [](QWidget *e) { return !static_cast<CheckBox *>(e)->isChecked(); }, "0"},
+        ClearCase{"radio",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<RadioGroup>(p);
+                      e->setItems({QStringLiteral("Bay"), QStringLiteral("Bayan")});
+                      e->setItemIndex(1);
+                      return e;
+                  },
+                  [](QWidget *e) { return static_cast<RadioGroup *>(e)->itemIndex() == -1; }, ""},
+        ClearCase{"picture",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<PictureView>(p);
+                      e->setImage(redSquare());
+                      return e;
+                  },
+                  [](QWidget *e) { return static_cast<PictureView *>(e)->isEmpty(); }, ""},
+        ClearCase{"bound_picture",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<DbPictureView>(p);
+                      e->setImage(redSquare());
+                      return e;
+                  },
+                  [](QWidget *e) { return static_cast<PictureView *>(e)->isEmpty(); }, ""},
+        ClearCase{"check_group",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<CheckGroupBox>(p);
+                      e->setChecked(true);
+                      return e;
+                  },
+                  [](QWidget *e) { return !static_cast<CheckGroupBox *>(e)->isChecked(); }, ""},
+        ClearCase{"button",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<ButtonEdit>(p);
+                      e->setText(QStringLiteral("ara"));
+                      return e;
+                  },
+                  [](QWidget *e) { return static_cast<ButtonEdit *>(e)->text().isEmpty(); }, ""},
+        ClearCase{"hyperlink",
+                  [](QWidget *p, DataSet *) {
+                      auto *e = make<HyperlinkEdit>(p);
+                      e->setText(QStringLiteral("a@b.com"));
+                      return e;
+                  },
+                  [](QWidget *e) { return static_cast<HyperlinkEdit *>(e)->text().isEmpty(); }, ""}),
+    [](const ::testing::TestParamInfo<ClearCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Ortak, TextThatIsNoDateOrNumberNeverReachesAStatement)
+{
+    DateEdit date;
+    date.setDate(QDate(1990, 1, 5));
+    date.lineEdit()->selectAll();
+    QTest::keyClicks(date.lineEdit(), QStringLiteral("31.02.1990"));
+    try {
+        GetSqlDegeri(&date);
+        ADD_FAILURE() << "a day that does not exist was pasted";
+    } catch (const SqlError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("31.02.1990 geçerli bir tarih değil."));
+    }
+    EXPECT_TRUE(date.hasInvalidInput()) << "the editor shows what is wrong";
+    EXPECT_EQ(date.text(), QStringLiteral("31.02.1990"));
+
+    date.lineEdit()->setText(QStringLiteral("1.2.1990"));
+    EXPECT_EQ(GetSqlDegeri(&date), QStringLiteral("'01.02.1990'"));
+    EXPECT_FALSE(date.hasInvalidInput());
+
+    CurrencyEdit number;
+    number.setValue(12);
+    number.setText(QStringLiteral("-"));
+    EXPECT_THROW(GetSqlDegeri(&number), SqlError) << "not the 12 held from before";
+    number.setText(QString());
+    EXPECT_EQ(GetSqlDegeri(&number), QStringLiteral("Null")) << "an empty text is Null whatever was held";
+}
+
+TEST_F(Ortak, EntryEditorsTakeWhatTheirColumnStores)
+{
+    TextEdit name;
+    SetAlanSiniri(&name, QStringLiteral("KISI"), QStringLiteral("ADI"));
+    EXPECT_EQ(name.maxLength(), 100);
+    MemoEdit address;
+    address.setMaxLength(5);
+    SetAlanSiniri(&address, QStringLiteral("ADRES"), QStringLiteral("ADRES_AD"));
+    EXPECT_EQ(address.maxLength(), 0) << "a text blob takes any length";
+    CurrencyEdit postCode;
+    SetAlanSiniri(&postCode, QStringLiteral("ADRES"), QStringLiteral("POSTA_KODU"));
+    EXPECT_EQ(postCode.integerDigits(), 10);
+    EXPECT_FALSE(postCode.refusal(QStringLiteral("3400000000")).isEmpty()) << "past INTEGER";
+    EXPECT_TRUE(postCode.refusal(QStringLiteral("34000")).isEmpty());
+    TextEdit unknown;
+    SetAlanSiniri(&unknown, QStringLiteral("KISI"), QStringLiteral("YOK_BOYLE_ALAN"));
+    EXPECT_EQ(unknown.maxLength(), 32767);
+
+    // The person entry was built before the program connected: its limits come when the
+    // user first reaches an editor.
+    TextEdit *gsm = program.genel->edtGsm;
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(gsm, &focus);
+    EXPECT_EQ(gsm->maxLength(), 30);
+    QApplication::sendEvent(program.genel->edtDahili, &focus);
+    EXPECT_EQ(program.genel->edtDahili->integerDigits(), 10);
 }
 
 TEST_F(Ortak, ClearingAPanelLeavesNestedEditorsAlone)
@@ -310,7 +594,7 @@ TEST_F(RecordOperations, FilterSearchesForAQuoteLiterally)
     program.genel->edtBulMusteri->setText(QStringLiteral("o'neil"));
     program.ana->SetVeyFilitrele(program.genel->edtBulMusteri, &musteri(), program.genel->tvMusteri->view(),
                                  QStringLiteral("MUSTERI_AD"));
-    EXPECT_EQ(musteri().filter(), QStringLiteral("MUSTERI_AD LIKE '%o''neil%'"));
+    EXPECT_EQ(musteri().filter(), QStringLiteral("MUSTERI_AD LIKE '%o''neil%' ESCAPE '\\'"));
     ASSERT_EQ(musteri().recordCount(), 1);
     EXPECT_EQ(musteri().fieldByName(QStringLiteral("MUSTERI_AD")).asString(), QStringLiteral("O'Neil Ltd"));
 

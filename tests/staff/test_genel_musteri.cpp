@@ -27,7 +27,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -469,6 +471,123 @@ INSTANTIATE_TEST_SUITE_P(
         KisiCase{.name = "EMailYok", .email = QString(), .email2 = QStringLiteral(" "), .kabul = false},
         KisiCase{.name = "SorumluYok", .sorumlu = false, .kabul = false}),
     [](const ::testing::TestParamInfo<KisiCase> &info) { return std::string(info.param.name); });
+
+// --- Person page layout ------------------------------------------------------------------
+
+// The person page as the user meets it: shown at the size the form chooses, every editor
+// is visible, inside the page, on top where it stands, overlapping no other control, and
+// at least as large as it asks to be; the photo tab is offered.
+void yerlesimiDenetle(TfrmGenel &f)
+{
+    QWidget *panel = f.lytPersonelKayit;
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(f.rect().contains(QRect(panel->mapTo(&f, QPoint(0, 0)), panel->size())))
+        << "the page is cut off by the window";
+
+    const QList<QWidget *> editorler = {
+        f.edtAdi,      f.edtSoyadi,   f.edtDogumTarihi,     f.edtGsm,      f.edtGsm2,
+        f.edtEMail,    f.edtEMail2,   f.edtFax,             f.edtTlf,      f.edtDahili,
+        f.lcDepartman, f.lcMusteriSorumlusu, f.edtGorevi,   f.lcUnvani,    f.cbYetkili,
+        f.cbIrtibatGorevlisi, f.rgbCinsiyet, f.edtAdresi,   f.edtAciklama, f.tabFoto,
+        f.imgFoto,     f.btnFotoEkle, f.btnFotoSil};
+    for (QWidget *w : editorler) {
+        const std::string name = w->objectName().toStdString();
+        EXPECT_TRUE(w->isVisible()) << name;
+        EXPECT_TRUE(panel->rect().contains(w->geometry())) << name << " reaches out of the page";
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << name;
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name;
+        // The memos and the picture grow with the window; the extension is sized for its digits below.
+        if (!qobject_cast<QPlainTextEdit *>(w) && w != f.imgFoto && w != f.edtDahili) {
+            EXPECT_GE(w->width(), w->sizeHint().width()) << name << " is narrower than it asks";
+        }
+        // What a click in its middle reaches: the editor itself, not something laid over it.
+        const QPoint orta = w->mapTo(&f, w->rect().center());
+        QWidget *tiklanan = f.childAt(orta);
+        EXPECT_TRUE(tiklanan == w || w->isAncestorOf(tiklanan))
+            << name << " is covered by " << (tiklanan ? tiklanan->objectName().toStdString() : "nothing");
+    }
+    for (QAbstractButton *secenek : f.rgbCinsiyet->findChildren<QAbstractButton *>()) {
+        const QPoint orta = secenek->mapTo(&f, secenek->rect().center());
+        EXPECT_EQ(f.childAt(orta), secenek) << secenek->text().toStdString() << " cannot be clicked";
+    }
+
+    // No two controls of the page (captions included) share a pixel.
+    QList<QWidget *> kontroller;
+    for (QObject *child : panel->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && !w->isWindow() && w->isVisible())
+            kontroller << w;
+    }
+    for (int i = 0; i < kontroller.size(); ++i) {
+        for (int j = i + 1; j < kontroller.size(); ++j) {
+            const QWidget *a = kontroller.at(i);
+            const QWidget *b = kontroller.at(j);
+            const auto ad = [](const QWidget *w) {
+                const auto *label = qobject_cast<const QLabel *>(w);
+                return (label ? label->text() : w->objectName()).toStdString();
+            };
+            EXPECT_FALSE(a->geometry().intersects(b->geometry())) << ad(a) << " overlaps " << ad(b);
+        }
+    }
+
+    // Six digits of an extension show whole: the text plus what the edit itself puts around it.
+    const QLineEdit *dahili = f.edtDahili;
+    const QFontMetrics fm = dahili->fontMetrics();
+    const int kenarlar = dahili->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    EXPECT_GE(dahili->width(), fm.horizontalAdvance(QStringLiteral("999999")) + kenarlar);
+    EXPECT_GE(dahili->maxLength(), 6);
+
+    EXPECT_EQ(f.tabFoto->count(), 1);
+    EXPECT_EQ(f.tabFoto->tabText(0), QStringLiteral("Fotoğraf"));
+    EXPECT_EQ(f.btnFotoEkle->toolTip(), QStringLiteral("Fotoğraf Ekle"));
+    EXPECT_EQ(f.btnFotoSil->toolTip(), QStringLiteral("Fotoğraf Sil"));
+}
+
+struct AcilisCase
+{
+    const char *name;
+    bool kisiKomutu; // through "Kişi" and the customer-find page, or the page shown directly
+};
+
+void PrintTo(const AcilisCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class KisiSayfasi : public GenelMusteri, public ::testing::WithParamInterface<AcilisCase>
+{
+};
+
+TEST_P(KisiSayfasi, ShowsEveryEditorWholeAndThePhotoTab)
+{
+    bool denetlendi = false;
+    ModalHelper helper([&](QWidget *modal) {
+        ASSERT_EQ(modal, &genel());
+        if (GetParam().kisiKomutu) {
+            musteriSec(EgeGida);
+            genel().AdvGlowButton1->click();
+        }
+        ASSERT_EQ(genel().Sayfa->activeSheet(), genel().syfPersonelKayit);
+        QCoreApplication::sendPostedEvents(); // the layout requests of the page switch
+        yerlesimiDenetle(genel());
+        denetlendi = true;
+        genel().btnCikis->click();
+    });
+    if (GetParam().kisiKomutu) {
+        ana().barAction(QStringLiteral("dxBarButton26"))->trigger();
+    } else {
+        ASSERT_TRUE(musteri().locate(QStringLiteral("MUSTERI_AD"), EgeGida));
+        SetSayfaGoster(genel().syfPersonelKayit);
+        genel().exec();
+    }
+    EXPECT_TRUE(helper.done());
+    EXPECT_TRUE(denetlendi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acilislar, KisiSayfasi,
+    ::testing::Values(AcilisCase{"KisiKomutu", true}, AcilisCase{"DogrudanSayfa", false}),
+    [](const ::testing::TestParamInfo<AcilisCase> &info) { return std::string(info.param.name); });
 
 TEST_F(GenelMusteri, ThePhotoIsStoredByteForByte)
 {

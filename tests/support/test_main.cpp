@@ -1,5 +1,7 @@
-// Test main shared by every test program: a real QApplication on the offscreen
+// Test main shared by every test program: the program's own application object on the offscreen
 // platform, the Turkish locale the program runs with, GoogleTest on top.
+#include "app/Uygulama.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QSettings>
@@ -12,7 +14,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    QApplication app(argc, argv);
+    Uygulama app(argc, argv);
     // Tests close main windows; that must not quit the loops of later tests' dialogs.
     QApplication::setQuitOnLastWindowClosed(false);
     // No test may touch the settings of the user running it.

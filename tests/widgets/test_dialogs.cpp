@@ -105,6 +105,11 @@ struct RealRunCase
     int expected;
 };
 
+void PrintTo(const RealRunCase &c, std::ostream *os)
+{
+    *os << (c.commandLinks ? "command links" : "buttons") << ", close " << int(c.close) << ", position " << int(c.position);
+}
+
 class TaskDialogRealRun : public DialogTest, public ::testing::WithParamInterface<RealRunCase>
 {
 };
@@ -211,6 +216,11 @@ struct ExpanderCase
     bool expanderShown;
     bool footerShownFirst;
 };
+
+void PrintTo(const ExpanderCase &c, std::ostream *os)
+{
+    *os << (c.expandedByDefault ? "expanded" : "collapsed") << ", text " << QString::fromUtf16(c.expandedText).toStdString();
+}
 
 class TaskDialogExpander : public DialogTest, public ::testing::WithParamInterface<ExpanderCase>
 {

@@ -75,6 +75,11 @@ struct VisibilityCase
     int active;
 };
 
+void PrintTo(const VisibilityCase &c, std::ostream *os)
+{
+    *os << "tabs " << c.tabs[0] << c.tabs[1] << c.tabs[2] << ", active " << c.active;
+}
+
 class PageControlVisibility : public PageControlTest, public ::testing::WithParamInterface<VisibilityCase>
 {
 };

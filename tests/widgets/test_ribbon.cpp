@@ -296,6 +296,11 @@ struct ChangeCase
     int changedSignals;
 };
 
+void PrintTo(const ChangeCase &c, std::ostream *os)
+{
+    *os << (c.refuse ? "refused" : "accepted");
+}
+
 class BackstageTabChange : public BackstageTest, public ::testing::WithParamInterface<ChangeCase>
 {
 };

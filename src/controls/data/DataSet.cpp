@@ -486,7 +486,9 @@ void DataSet::close()
         return;
     Q_EMIT beforeClose();
     m_buffer.clear();
+    m_original.clear();
     m_modified.clear();
+    m_editBase = -1;
     m_cells = QList<Cell>();
     m_visible.clear();
     m_allVisible = true;
@@ -501,8 +503,7 @@ void DataSet::close()
 void DataSet::refresh()
 {
     checkActive();
-    if (isEditing())
-        cancel();
+    postIfEditing();
     const int keyColumn = fieldIndex(m_keyField);
     const QVariant key = keyColumn >= 0 ? value(keyColumn) : QVariant();
     const int oldIndex = m_current;
@@ -515,21 +516,22 @@ void DataSet::refresh()
     resetRows(index);
 }
 
-// Leaving a row that is being edited keeps what was typed, as the user expects.
-static void postIfEditing(DataSet *dataSet)
+// Leaving a row that is being edited keeps what was typed, as the user expects;
+// the post runs the screen's check, so a refused row is never left behind.
+void DataSet::postIfEditing()
 {
-    if (!dataSet->isEditing())
+    if (!isEditing())
         return;
-    if (dataSet->isModified())
-        dataSet->post();
+    if (isModified())
+        post();
     else
-        dataSet->cancel();
+        cancel();
 }
 
 void DataSet::first()
 {
     checkActive();
-    postIfEditing(this);
+    postIfEditing();
     setCurrent(0);
     m_bof = true;
 }
@@ -537,7 +539,7 @@ void DataSet::first()
 void DataSet::prior()
 {
     checkActive();
-    postIfEditing(this);
+    postIfEditing();
     if (m_current <= 0) {
         m_bof = true;
         return;
@@ -548,7 +550,7 @@ void DataSet::prior()
 void DataSet::next()
 {
     checkActive();
-    postIfEditing(this);
+    postIfEditing();
     if (m_current < 0 || m_current >= recordCount() - 1) {
         m_eof = true;
         return;
@@ -559,7 +561,7 @@ void DataSet::next()
 void DataSet::last()
 {
     checkActive();
-    postIfEditing(this);
+    postIfEditing();
     setCurrent(recordCount() - 1);
     m_eof = true;
 }
@@ -569,7 +571,7 @@ void DataSet::moveTo(int index)
     checkActive();
     if (index == m_current)
         return;
-    postIfEditing(this);
+    postIfEditing();
     setCurrent(index);
 }
 
@@ -705,9 +707,9 @@ QVariant DataSet::valueAt(int row, int column) const
 {
     if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount())
         return {};
-    if (m_state == DataSetState::Edit && row == m_current)
-        return m_buffer[std::size_t(column)];
     const int base = m_allVisible ? row : m_visible[std::size_t(row)];
+    if (m_state == DataSetState::Edit && base == m_editBase)
+        return m_buffer[std::size_t(column)];
     return rowCells(base)[column];
 }
 
@@ -719,9 +721,11 @@ bool DataSet::isModified() const
 void DataSet::append()
 {
     checkActive();
-    postIfEditing(this);
+    postIfEditing();
     m_buffer.assign(m_columns.size(), QVariant());
+    m_original.clear();
     m_modified.assign(m_columns.size(), false);
+    m_editBase = -1;
     if (m_master) {
         // A new detail row belongs to the master's current row.
         const int column = fieldIndex(m_detailField);
@@ -744,7 +748,9 @@ void DataSet::edit()
         refuse(QStringLiteral("Düzenlenecek kayıt yok."));
     const Cell *cells = rowCells(base);
     m_buffer.assign(cells, cells + m_columns.size());
+    m_original = m_buffer;
     m_modified.assign(m_columns.size(), false);
+    m_editBase = base;
     setState(DataSetState::Edit);
 }
 
@@ -775,6 +781,87 @@ void DataSet::refetchRow(int baseRow)
     transaction.commit();
 }
 
+bool DataSet::sameStored(const QVariant &a, const QVariant &b)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull && bNull;
+    if (isNumeric(a) && isNumeric(b)) {
+        if (isIntegral(a) && isIntegral(b))
+            return a.toLongLong() == b.toLongLong();
+        return numberOf(a) == numberOf(b);
+    }
+    return a == b;
+}
+
+namespace {
+
+const QString ConflictChanged =
+    QStringLiteral("Bu kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirildi.");
+const QString ConflictDeleted = QStringLiteral("Bu kayıt siz düzenlerken başka bir kullanıcı tarafından silindi.");
+
+} // namespace
+
+void DataSet::writeRow(bool inserting, const QStringList &names, const QVariantList &values, int keyColumn)
+{
+    SqlTransaction transaction(*m_connection);
+    if (inserting) {
+        SqlStatement statement(transaction);
+        if (names.isEmpty())
+            statement.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(updatingTable()));
+        else
+            statement.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(updatingTable(), names.join(QStringLiteral(", ")),
+                                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+        for (int i = 0; i < values.size(); ++i)
+            statement.bind(i, values.at(i));
+        statement.execute();
+        transaction.commit();
+        return;
+    }
+
+    const QString keyName = m_columns[std::size_t(keyColumn)].field;
+    const QVariant key = m_original[std::size_t(keyColumn)];
+    {
+        // The row is locked and read again in the writing transaction: what another
+        // desktop saved since this one read it is never overwritten unseen, and a
+        // row another desktop is saving right now is refused at once.
+        SqlStatement check(transaction);
+        check.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? WITH LOCK")
+                          .arg(names.join(QStringLiteral(", ")), updatingTable(), keyName));
+        check.bind(0, key);
+        check.execute();
+        if (!check.next())
+            throw RecordConflictError(ConflictDeleted, {}, true);
+        QList<FieldDifference> differences;
+        int written = 0;
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (!m_modified[std::size_t(i)] || m_readOnly[std::size_t(i)])
+                continue;
+            const QVariant stored = check.value(written++);
+            if (!sameStored(stored, m_original[std::size_t(i)]))
+                differences.append({m_columns[std::size_t(i)].name, m_original[std::size_t(i)], stored,
+                                    m_buffer[std::size_t(i)]});
+        }
+        if (!differences.isEmpty())
+            throw RecordConflictError(ConflictChanged, differences, false);
+    }
+    QStringList assignments;
+    for (const QString &name : names)
+        assignments << name + QStringLiteral(" = ?");
+    SqlStatement statement(transaction);
+    statement.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                          .arg(updatingTable(), assignments.join(QStringLiteral(", ")), keyName));
+    for (int i = 0; i < values.size(); ++i)
+        statement.bind(i, values.at(i));
+    statement.bind(static_cast<int>(values.size()), key);
+    statement.execute();
+    if (statement.rowsAffected() == 0)
+        throw RecordConflictError(ConflictDeleted, {}, true);
+    transaction.commit();
+}
+
 void DataSet::post()
 {
     if (!isEditing())
@@ -782,59 +869,64 @@ void DataSet::post()
     const QString table = updatingTable();
     if (table.isEmpty())
         refuse(QStringLiteral("Kaydın yazılacağı tablo belirlenemedi."));
+    if (m_beforePost && !m_beforePost())
+        throw PostAborted();
+    // The check may have changed what is posted, or given up the row.
+    if (!isEditing())
+        throw PostAborted();
     const int keyColumn = fieldIndex(m_keyField);
+    const bool inserting = m_state == DataSetState::Insert;
+    if (!inserting && keyColumn < 0)
+        refuse(QStringLiteral("Anahtar alanı olmayan kayıt güncellenemez."));
+    if (!m_connection || !m_connection->isConnected())
+        refuse(QStringLiteral("Veritabanı bağlantısı açık değil."));
 
-    if (m_state == DataSetState::Insert && keyColumn >= 0 && !m_buffer[std::size_t(keyColumn)].isValid()
-        && !m_keyGenerator.isEmpty()) {
+    if (inserting && keyColumn >= 0 && !m_buffer[std::size_t(keyColumn)].isValid() && !m_keyGenerator.isEmpty()) {
         m_buffer[std::size_t(keyColumn)] = convertForColumn(m_connection->nextGeneratorValue(m_keyGenerator),
                                                             m_columns[std::size_t(keyColumn)]);
         m_modified[std::size_t(keyColumn)] = true;
     }
 
-    QStringList names;
-    QVariantList values;
-    for (int i = 0; i < fieldCount(); ++i) {
-        if (m_modified[std::size_t(i)] && !m_readOnly[std::size_t(i)]) {
-            names << m_columns[std::size_t(i)].field;
-            values << m_buffer[std::size_t(i)];
+    for (;;) {
+        QStringList names;
+        QVariantList values;
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (m_modified[std::size_t(i)] && !m_readOnly[std::size_t(i)]) {
+                names << m_columns[std::size_t(i)].field;
+                values << m_buffer[std::size_t(i)];
+            }
         }
-    }
-
-    const bool inserting = m_state == DataSetState::Insert;
-    if (!inserting && names.isEmpty()) {
-        cancel();
-        return;
-    }
-    if (!m_connection || !m_connection->isConnected())
-        refuse(QStringLiteral("Veritabanı bağlantısı açık değil."));
-
-    {
-        SqlTransaction transaction(*m_connection);
-        SqlStatement statement(transaction);
-        if (inserting) {
-            if (names.isEmpty())
-                statement.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table));
-            else
-                statement.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(table, names.join(QStringLiteral(", ")),
-                                           QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-        } else {
-            if (keyColumn < 0)
-                refuse(QStringLiteral("Anahtar alanı olmayan kayıt güncellenemez."));
-            QStringList assignments;
-            for (const QString &name : names)
-                assignments << name + QStringLiteral(" = ?");
-            statement.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                  .arg(table, assignments.join(QStringLiteral(", ")),
-                                       m_columns[std::size_t(keyColumn)].field));
-            values << rowCells(currentBaseRow())[keyColumn];
+        if (!inserting && names.isEmpty()) {
+            cancel();
+            return;
         }
-        for (int i = 0; i < values.size(); ++i)
-            statement.bind(i, values.at(i));
-        statement.execute();
-        if (!inserting && statement.rowsAffected() == 0)
-            refuse(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
-        transaction.commit();
+        try {
+            writeRow(inserting, names, values, keyColumn);
+            break;
+        } catch (const RecordConflictError &conflict) {
+            if (!m_conflictHandler)
+                throw;
+            const ConflictAnswer answer = m_conflictHandler(conflict);
+            if (answer == ConflictAnswer::Overwrite && !conflict.rowDeleted()) {
+                // The user has seen the stored values: they become what was read.
+                for (const FieldDifference &difference : conflict.differences())
+                    m_original[std::size_t(fieldIndex(difference.field))] = difference.theirs;
+                continue;
+            }
+            if (answer == ConflictAnswer::Reload) {
+                const int base = m_editBase;
+                cancel();
+                if (conflict.rowDeleted()) {
+                    refresh();
+                } else {
+                    refetchRow(base);
+                    if (m_current >= 0)
+                        Q_EMIT rowChanged(m_current);
+                    Q_EMIT afterScroll();
+                }
+            }
+            throw PostAborted();
+        }
     }
 
     int base;
@@ -842,11 +934,13 @@ void DataSet::post()
         base = baseRowCount();
         m_cells.append(QList<Cell>(m_buffer.begin(), m_buffer.end()));
     } else {
-        base = currentBaseRow();
+        base = m_editBase;
         std::copy(m_buffer.begin(), m_buffer.end(), rowCells(base));
     }
     m_buffer.clear();
+    m_original.clear();
     m_modified.clear();
+    m_editBase = -1;
     try {
         refetchRow(base); // defaults and derived columns the server filled in
     } catch (const SqlError &) {
@@ -879,7 +973,9 @@ void DataSet::cancel()
         return;
     const bool edited = m_state == DataSetState::Edit;
     m_buffer.clear();
+    m_original.clear();
     m_modified.clear();
+    m_editBase = -1;
     setState(DataSetState::Browse);
     if (edited && m_current >= 0)
         Q_EMIT rowChanged(m_current);
@@ -890,6 +986,8 @@ void DataSet::setFilter(const QString &text)
 {
     if (text == m_filterText)
         return;
+    if (isActive() && m_filtered)
+        postIfEditing();
     m_filterText = text;
     if (isActive() && m_filtered)
         applyFilterText();
@@ -899,6 +997,8 @@ void DataSet::setFiltered(bool filtered)
 {
     if (filtered == m_filtered)
         return;
+    if (isActive())
+        postIfEditing();
     m_filtered = filtered;
     if (isActive())
         applyFilterText();
@@ -906,6 +1006,8 @@ void DataSet::setFiltered(bool filtered)
 
 void DataSet::setFilterOptions(FilterOptions options)
 {
+    if (isActive() && m_filtered)
+        postIfEditing();
     m_filterOptions = options;
     if (isActive() && m_filtered)
         applyFilterText();
@@ -924,6 +1026,8 @@ void DataSet::setMaster(DataSet *master, const QString &masterField, const QStri
         return;
     connect(master, &DataSet::afterScroll, this, &DataSet::masterScrolled);
     connect(master, &DataSet::afterPost, this, &DataSet::masterScrolled);
+    // A new master row given up: the details follow the row that is current again.
+    connect(master, &DataSet::afterCancel, this, &DataSet::masterScrolled);
     connect(master, &DataSet::stateChanged, this, [this](DataSetState state) {
         if (state == DataSetState::Insert)
             masterScrolled();

@@ -3,6 +3,7 @@
 #include "controls/data/Currency.h"
 #include "controls/data/FilterExpression.h"
 #include "controls/sql/SqlConnection.h"
+#include "controls/sql/SqlError.h"
 #include "controls/sql/SqlStatement.h"
 
 #include <QDate>
@@ -15,9 +16,53 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <exception>
+#include <functional>
 #include <vector>
 
 class DataSet;
+
+// Thrown when a post was refused by the screen's own check or given up by the
+// user (after a conflict); whoever refused has already told the user why.
+class PostAborted : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "post aborted"; }
+};
+
+// One column of a row that another desktop changed since this one read it.
+struct FieldDifference
+{
+    QString field;
+    QVariant original; // as this desktop read it
+    QVariant theirs;   // as it is stored now
+    QVariant mine;     // as typed here
+};
+
+// The row being saved was changed or deleted by another desktop since it was
+// read; nothing was written.
+class RecordConflictError : public SqlError
+{
+public:
+    RecordConflictError(const QString &message, QList<FieldDifference> differences, bool deleted)
+        : SqlError(message), m_differences(std::move(differences)), m_deleted(deleted)
+    {
+    }
+    const QList<FieldDifference> &differences() const { return m_differences; }
+    bool rowDeleted() const { return m_deleted; }
+
+private:
+    QList<FieldDifference> m_differences;
+    bool m_deleted;
+};
+
+// What the user wants done with a row that changed under them.
+enum class ConflictAnswer
+{
+    Overwrite,   // write the typed values over the other desktop's
+    Reload,      // drop the typed values and show the stored row
+    KeepEditing, // write nothing, keep the typed values
+};
 
 enum class DataSetState
 {
@@ -164,6 +209,16 @@ public:
     // Whether a value of the row being edited was changed since edit/append.
     bool isModified() const;
 
+    // The screen's check, run before every post, whoever starts it (a save
+    // button, a navigator, leaving the row, closing). It tells the user what is
+    // missing and returns false to refuse; the post then throws PostAborted.
+    using BeforePostCheck = std::function<bool()>;
+    void setBeforePost(BeforePostCheck check) { m_beforePost = std::move(check); }
+    // Asked when the row changed on the server since it was read. Without one,
+    // post throws RecordConflictError.
+    using ConflictHandler = std::function<ConflictAnswer(const RecordConflictError &)>;
+    void setConflictHandler(ConflictHandler handler) { m_conflictHandler = std::move(handler); }
+
     // Filter on the loaded rows.
     void setFilter(const QString &text);
     QString filter() const { return m_filterText; }
@@ -215,6 +270,10 @@ private:
     QVariant masterKey() const;
     bool passesMaster(int baseRow) const;
     void refetchRow(int baseRow);
+    void postIfEditing();
+    void writeRow(bool inserting, const QStringList &names, const QVariantList &values, int keyColumn);
+    // Null-safe comparison of a stored value with another as read.
+    static bool sameStored(const QVariant &a, const QVariant &b);
     static bool sameValue(const QVariant &a, const QVariant &b, bool caseInsensitive, bool partial);
 
     QPointer<SqlConnection> m_connection;
@@ -236,8 +295,12 @@ private:
     bool m_bof = true;
     bool m_eof = true;
 
-    std::vector<Cell> m_buffer; // the row being edited or inserted
+    std::vector<Cell> m_buffer;   // the row being edited or inserted
+    std::vector<Cell> m_original; // the edited row as it was read
     std::vector<bool> m_modified;
+    int m_editBase = -1; // base row being edited; positions may move, this does not
+    BeforePostCheck m_beforePost;
+    ConflictHandler m_conflictHandler;
 
     QString m_filterText;
     bool m_filtered = false;

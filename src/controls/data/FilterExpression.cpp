@@ -1016,7 +1016,15 @@ private:
         Predicate predicate;
         predicate.kind = Predicate::Kind::Like;
         predicate.value = negated;
-        predicate.like = LikePattern(take().value, m_options.caseInsensitive);
+        const QString pattern = take().value;
+        if (peek().type == Tok::Name && peek().value.compare(QLatin1String("ESCAPE"), Qt::CaseInsensitive) == 0) {
+            take();
+            if (peek().type != Tok::Text || peek().value.size() != 1)
+                expected(QStringLiteral("ESCAPE sonrasında tırnak içinde tek karakter"));
+            predicate.like = LikePattern::withEscape(pattern, take().value.at(0), m_options.caseInsensitive);
+        } else {
+            predicate.like = LikePattern(pattern, m_options.caseInsensitive);
+        }
         if (left.kind == Operand::Kind::Null)
             return constant(false);
         predicate.column = left.column;

@@ -117,7 +117,7 @@ template <class Fold> bool containsImpl(QStringView text, QStringView literal)
 }
 
 // Wildcard matching that backtracks only to the last '%': linear space, no allocation.
-template <class Fold> bool likeGeneral(QStringView text, QStringView pattern)
+template <class Fold> bool likeGeneral(QStringView text, QStringView pattern, char16_t any = u'%', char16_t one = u'_')
 {
     const char16_t *t = text.utf16();
     const char16_t *p = pattern.utf16();
@@ -128,10 +128,10 @@ template <class Fold> bool likeGeneral(QStringView text, QStringView pattern)
     qsizetype starAt = -1;
     qsizetype resumeAt = 0;
     while (ti < n) {
-        if (pi < m && p[pi] == u'%') {
+        if (pi < m && p[pi] == any) {
             starAt = pi++;
             resumeAt = ti;
-        } else if (pi < m && (p[pi] == u'_' || Fold::text(t[ti]) == Fold::pattern(p[pi]))) {
+        } else if (pi < m && (p[pi] == one || Fold::text(t[ti]) == Fold::pattern(p[pi]))) {
             ++ti;
             ++pi;
         } else if (starAt >= 0) {
@@ -141,7 +141,7 @@ template <class Fold> bool likeGeneral(QStringView text, QStringView pattern)
             return false;
         }
     }
-    while (pi < m && p[pi] == u'%')
+    while (pi < m && p[pi] == any)
         ++pi;
     return pi == m;
 }
@@ -179,6 +179,11 @@ Classified classify(QStringView pattern)
     return {Shape::Exact, inner};
 }
 
+// An escaped pattern keeps its wildcards as these private-use characters, so that
+// an escaped '%' or '_' is an ordinary character.
+constexpr char16_t EscapedAny = 0xE000;
+constexpr char16_t EscapedOne = 0xE001;
+
 template <class Fold> bool matchShape(Shape shape, QStringView text, QStringView literal)
 {
     switch (shape) {
@@ -194,6 +199,8 @@ template <class Fold> bool matchShape(Shape shape, QStringView text, QStringView
         return true;
     case Shape::General:
         return likeGeneral<Fold>(text, literal);
+    case Shape::EscapedGeneral:
+        return likeGeneral<Fold>(text, literal, EscapedAny, EscapedOne);
     }
     return false;
 }
@@ -257,6 +264,46 @@ LikePattern::LikePattern(Shape shape, QStringView literal, bool caseInsensitive)
     : m_literal(caseInsensitive ? TurkishText::fold(literal) : literal.toString()), m_shape(shape),
       m_caseInsensitive(caseInsensitive)
 {
+}
+
+LikePattern LikePattern::withEscape(QStringView pattern, QChar escape, bool caseInsensitive)
+{
+    // Wildcards become private-use characters, escaped characters stay as they are.
+    QString marked;
+    marked.reserve(pattern.size());
+    bool wild = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == escape && i + 1 < pattern.size()) {
+            marked += pattern[++i];
+        } else if (c == u'%' || c == u'_') {
+            marked += QChar(c == u'%' ? EscapedAny : EscapedOne);
+            wild = true;
+        } else {
+            marked += c;
+        }
+    }
+    if (!wild)
+        return LikePattern(Shape::Exact, marked, caseInsensitive);
+    // The shapes users type most: wildcards only at the ends.
+    qsizetype lead = 0;
+    while (lead < marked.size() && marked[lead] == QChar(EscapedAny))
+        ++lead;
+    if (lead == marked.size())
+        return LikePattern(Shape::Anything, QStringView(), caseInsensitive);
+    qsizetype trail = 0;
+    while (marked[marked.size() - 1 - trail] == QChar(EscapedAny))
+        ++trail;
+    const QStringView inner = QStringView(marked).sliced(lead, marked.size() - lead - trail);
+    for (const QChar c : inner) {
+        if (c == QChar(EscapedAny) || c == QChar(EscapedOne))
+            return LikePattern(Shape::EscapedGeneral, marked, caseInsensitive);
+    }
+    const Shape shape = lead > 0 && trail > 0 ? Shape::Contains
+                        : lead > 0            ? Shape::Suffix
+                        : trail > 0           ? Shape::Prefix
+                                              : Shape::Exact;
+    return LikePattern(shape, inner, caseInsensitive);
 }
 
 LikePattern LikePattern::equalTo(QStringView text, bool caseInsensitive)

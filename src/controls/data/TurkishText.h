@@ -33,13 +33,16 @@ public:
         Suffix,
         Contains,
         Anything,
-        General
+        General,
+        EscapedGeneral
     };
 
     // Matches the empty text only, as the empty LIKE pattern does.
     LikePattern() = default;
     // SQL LIKE pattern, as in TurkishText::like.
     LikePattern(QStringView pattern, bool caseInsensitive);
+    // SQL LIKE ... ESCAPE: the escape character makes the next character ordinary.
+    static LikePattern withEscape(QStringView pattern, QChar escape, bool caseInsensitive);
     // '%' and '_' are ordinary characters in these two.
     static LikePattern equalTo(QStringView text, bool caseInsensitive);
     static LikePattern startingWith(QStringView prefix, bool caseInsensitive);

@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 
+#include "ErrorReport.h"
 #include "controls/data/DataSet.h"
 #include "controls/data/TurkishText.h"
 #include "controls/sql/SqlError.h"
@@ -279,12 +280,16 @@ void DataGrid::viewRowChanged(int row)
         return;
     try {
         m_model->setCurrentRow(row);
-    } catch (const SqlError &error) {
+    } catch (const std::exception &) {
         // The row being left could not be posted: the grid goes back to it, then says why.
-        QTimer::singleShot(0, this, [this, message = error.message()] {
+        QTimer::singleShot(0, this, [this, error = std::current_exception()] {
             if (DataSet *set = dataSet())
                 showCurrentRow(set->recordIndex());
-            MessageBox::show(message, this);
+            try {
+                std::rethrow_exception(error);
+            } catch (...) {
+                ErrorReport::showCurrent(this);
+            }
         });
     }
 }
@@ -330,8 +335,8 @@ bool DataGrid::search(const QString &text)
         m_searchRow = row;
         try {
             m_model->setCurrentRow(row);
-        } catch (const SqlError &error) {
-            MessageBox::show(error.message(), this);
+        } catch (const std::exception &error) {
+            ErrorReport::show(error, this);
             return false;
         }
         m_searchText = text;

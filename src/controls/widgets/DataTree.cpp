@@ -1,5 +1,6 @@
 #include "DataTree.h"
 
+#include "ErrorReport.h"
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
 #include "controls/widgets/MessageBox.h"
@@ -108,12 +109,16 @@ void DataTree::viewRowChanged(const QModelIndex &current)
         return;
     try {
         m_model->setCurrentRow(row);
-    } catch (const SqlError &error) {
+    } catch (const std::exception &) {
         // The row being left could not be posted: the tree goes back to it, then says why.
-        QTimer::singleShot(0, this, [this, message = error.message()] {
+        QTimer::singleShot(0, this, [this, error = std::current_exception()] {
             if (DataSet *set = dataSet())
                 showCurrentRow(set->recordIndex());
-            MessageBox::show(message, this);
+            try {
+                std::rethrow_exception(error);
+            } catch (...) {
+                ErrorReport::showCurrent(this);
+            }
         });
     }
 }

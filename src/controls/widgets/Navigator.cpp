@@ -1,5 +1,6 @@
 #include "Navigator.h"
 
+#include "ErrorReport.h"
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
 #include "controls/widgets/MessageBox.h"
@@ -109,8 +110,8 @@ void Navigator::trigger(Button which)
             m_dataSet->last();
             break;
         }
-    } catch (const SqlError &error) {
-        MessageBox::show(error.message(), this);
+    } catch (const std::exception &error) {
+        ErrorReport::show(error, this);
     }
 }
 
