@@ -1,6 +1,7 @@
 #include "ufrmGenel.h"
 
 #include "app/uAna.h"
+#include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
 #include "common/uTamEkran.h"
 #include "controls/data/DataSet.h"
@@ -538,8 +539,8 @@ void TfrmGenel::btnKayitClick()
                                       "ve Müşteri Sorumlusu Alanları Dolu Olmalıdır."));
         return;
     }
+    SqlExecutor &sql = DmGenel->sqlCalistir;
     try {
-        SqlExecutor &sql = DmGenel->sqlCalistir;
         sql.setSql(kisiEkleSql());
         QVariant foto;
         if (!imgFoto->isEmpty()) {
@@ -550,15 +551,22 @@ void TfrmGenel::btnKayitClick()
             foto = dosya.readAll();
         }
         sql.setParam(QStringLiteral("FOTO"), foto);
-        if (sql.execute() > 0) {
-            const QString tirnak = QStringLiteral("\"");
-            frmAna->VeyMsg->show(QStringLiteral("Kişi Kayıt İşlemi"),
-                                 tirnak + edtAdi->text() + QLatin1Char(' ') + edtSoyadi->text() + tirnak +
-                                     QStringLiteral(" Kaydedildi"));
-            SetSorguAc(&DmGenel->qryMusteriKisi, true);
-            SetAlanTemizle(lytPersonelKayit);
-        }
-    } catch (const std::exception &) {
-        SetMesajGoster(QStringLiteral("Kayıt İşlemi Yapılamadı!"));
+        if (sql.execute() <= 0)
+            return;
+    } catch (const std::exception &error) {
+        // Nothing was stored: the entries stay, and the user learns why.
+        SetHataGoster(error, QStringLiteral("Kayıt İşlemi Yapılamadı!"));
+        return;
+    }
+    const QString tirnak = QStringLiteral("\"");
+    frmAna->VeyMsg->show(QStringLiteral("Kişi Kayıt İşlemi"), tirnak + edtAdi->text() + QLatin1Char(' ') +
+                                                                  edtSoyadi->text() + tirnak +
+                                                                  QStringLiteral(" Kaydedildi"));
+    SetAlanTemizle(lytPersonelKayit);
+    // The person is stored: a list that cannot be re-read now does not make the save a failure.
+    try {
+        SetSorguAc(&DmGenel->qryMusteriKisi, true);
+    } catch (const std::exception &error) {
+        SetHataGoster(error);
     }
 }

@@ -55,6 +55,11 @@ struct SqlValueCase
     const char *expected;
 };
 
+void PrintTo(const SqlValueCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class SqlValue : public Ortak, public ::testing::WithParamInterface<SqlValueCase>
 {
 };
@@ -176,6 +181,11 @@ struct MoneyCase
     const char *text;
 };
 
+void PrintTo(const MoneyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class MoneyText : public ::testing::TestWithParam<MoneyCase>
 {
 };
@@ -212,6 +222,11 @@ struct ClearCase
     std::function<bool(QWidget *)> empty; // text and value both
     const char *sqlAfter;                 // what GetSqlDegeri gives once cleared
 };
+
+void PrintTo(const ClearCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ClearedPanel : public Ortak, public ::testing::WithParamInterface<ClearCase>
 {

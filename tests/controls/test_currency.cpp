@@ -1,10 +1,12 @@
 #include "controls/data/Currency.h"
+#include "support/CaseText.h"
 
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
@@ -24,6 +26,11 @@ struct DoubleCase
     double value;
     qint64 units;
 };
+
+void PrintTo(const DoubleCase &c, std::ostream *os)
+{
+    *os << std::setprecision(15) << c.value << " -> " << c.units;
+}
 
 class CurrencyFromDouble : public ::testing::TestWithParam<DoubleCase>
 {
@@ -60,6 +67,11 @@ struct ScaledCase
     int scale;
     qint64 units;
 };
+
+void PrintTo(const ScaledCase &c, std::ostream *os)
+{
+    *os << c.value << " scale " << c.scale << " -> " << c.units;
+}
 
 class CurrencyFromScaled : public ::testing::TestWithParam<ScaledCase>
 {
@@ -98,6 +110,15 @@ struct TextCase
     std::optional<qint64> units;
 };
 
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << casetext::quoted(c.text) << " -> ";
+    if (c.units)
+        *os << *c.units;
+    else
+        *os << "refused";
+}
+
 class CurrencyParse : public ::testing::TestWithParam<TextCase>
 {
 };
@@ -127,6 +148,11 @@ struct SqlCase
     qint64 units;
     const char16_t *text;
 };
+
+void PrintTo(const SqlCase &c, std::ostream *os)
+{
+    *os << c.units << " -> " << casetext::quoted(c.text);
+}
 
 class CurrencyToSql : public ::testing::TestWithParam<SqlCase>
 {
@@ -172,6 +198,11 @@ struct ProductCase
     qint64 b;
     qint64 product;
 };
+
+void PrintTo(const ProductCase &c, std::ostream *os)
+{
+    *os << c.a << " * " << c.b << " -> " << c.product;
+}
 
 class CurrencyProduct : public ::testing::TestWithParam<ProductCase>
 {

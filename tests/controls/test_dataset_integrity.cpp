@@ -5,6 +5,7 @@
 #include "controls/sql/SqlConnection.h"
 #include "controls/sql/SqlError.h"
 #include "controls/sql/SqlScript.h"
+#include "support/PrivateServer.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,11 @@ struct Answer
     const char16_t *shown;     // TEL this desktop shows
 };
 
+void PrintTo(const Answer &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ConflictAnswers : public TwoDesktops, public ::testing::WithParamInterface<Answer>
 {
 };
@@ -260,6 +266,73 @@ TEST_F(TwoDesktops, ARowAnotherDesktopIsSavingRightNowIsRefusedAndNothingIsLost)
     // A second press does not overwrite the other desktop's save unseen.
     EXPECT_THROW(customers->post(), RecordConflictError);
     EXPECT_EQ(stored(1, Tel), QStringLiteral("0212 BBB"));
+}
+
+// --- Values the column cannot hold ------------------------------------------------
+
+TEST_F(DataSetIntegrity, ATextLongerThanItsColumnIsRefusedByNameAndNothingCrashes)
+{
+    customers->edit();
+    customers->setValue(Ad, QString(16384, QChar(0x15F))); // 16,384 × "ş": 32,768 bytes
+    customers->setValue(Tel, QString(40000, QLatin1Char('9')));
+    try {
+        customers->post();
+        FAIL() << "an over-long text was stored";
+    } catch (const SqlError &error) {
+        EXPECT_EQ(error.kind(), SqlErrorKind::StringTruncation);
+        EXPECT_TRUE(error.userText().contains(Ad) || error.userText().contains(Tel)) << error.userText().toStdString();
+    }
+    EXPECT_EQ(customers->state(), DataSetState::Edit);
+    EXPECT_EQ(customers->value(Ad).toString().size(), 16384) << "the entry stays for shortening";
+    EXPECT_EQ(stored(1, Ad), QStringLiteral("Akın Elektrik"));
+}
+
+TEST_F(DataSetIntegrity, AnyLengthOfTextGoesIntoABlobColumn)
+{
+    const QString uzun(70000, QChar(0x11F)); // "ğ", 140,000 bytes
+    customers->edit();
+    customers->setValue(QStringLiteral("ACIKLAMA"), uzun);
+    customers->post();
+    EXPECT_EQ(stored(1, QStringLiteral("ACIKLAMA")), uzun);
+}
+
+// --- A server that goes away and comes back ----------------------------------------
+
+TEST(DataSetOutage, AnOpenEditSurvivesAServerRestartAndIsSavedAfterwards)
+{
+    PrivateServer server;
+    ASSERT_FALSE(server.address().isEmpty()) << "the private server did not start";
+    SqlConnection connection;
+    connection.setServer(server.address());
+    connection.setDatabase(TestDatabase::freshPath(QStringLiteral("kesinti")));
+    connection.createDatabase();
+    connection.execute(QStringLiteral("CREATE TABLE KAYIT (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40))"));
+    connection.execute(QStringLiteral("INSERT INTO KAYIT VALUES (1, 'Önceki')"));
+    DataSet set;
+    set.setConnection(&connection);
+    set.setSql(QStringLiteral("SELECT * FROM KAYIT"));
+    set.open();
+    set.edit();
+    set.setValue(QStringLiteral("AD"), QStringLiteral("Kesintiden sonra"));
+
+    ASSERT_TRUE(server.halt());
+    try {
+        set.post();
+        FAIL() << "a save without a server succeeded";
+    } catch (const SqlError &error) {
+        EXPECT_EQ(error.kind(), SqlErrorKind::ConnectionLost) << error.message().toStdString();
+    }
+    EXPECT_EQ(set.state(), DataSetState::Edit);
+    EXPECT_EQ(set.value(QStringLiteral("AD")).toString(), QStringLiteral("Kesintiden sonra"));
+    // Still away: the next try says so again, and nothing is lost.
+    EXPECT_THROW(set.post(), SqlError);
+
+    ASSERT_TRUE(server.resume());
+    set.post(); // attaches again by itself
+    EXPECT_EQ(set.state(), DataSetState::Browse);
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT AD FROM KAYIT WHERE ID = 1")).toString(),
+              QStringLiteral("Kesintiden sonra"));
+    connection.dropDatabase();
 }
 
 } // namespace

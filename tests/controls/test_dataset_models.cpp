@@ -137,6 +137,11 @@ enum class ModelKind
     Tree
 };
 
+void PrintTo(ModelKind kind, std::ostream *os)
+{
+    *os << (kind == ModelKind::Table ? "Table" : "Tree");
+}
+
 class ModelLifecycle : public ModelTest, public ::testing::WithParamInterface<ModelKind>
 {
 protected:

@@ -1,5 +1,6 @@
 #include "controls/data/Currency.h"
 #include "controls/data/FilterExpression.h"
+#include "support/CaseText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -69,6 +71,17 @@ struct MatchCase
     Mode mode = Mode::Default;
     Row row = Row::Filled;
 };
+
+void PrintTo(const MatchCase &c, std::ostream *os)
+{
+    *os << casetext::quoted(c.expression) << (c.expected ? " matches" : " does not match");
+    if (c.mode == Mode::CaseInsensitive)
+        *os << ", case-insensitive";
+    else if (c.mode == Mode::NoPartial)
+        *os << ", no partial compare";
+    if (c.row == Row::Nulls)
+        *os << ", row of nulls";
+}
 
 FilterOptions optionsFor(Mode mode)
 {
@@ -198,6 +211,11 @@ struct ErrorCase
     const char16_t *expression;
     const char16_t *message; // a part of the message the user reads
 };
+
+void PrintTo(const ErrorCase &c, std::ostream *os)
+{
+    *os << casetext::quoted(c.expression) << " -> " << casetext::quoted(c.message);
+}
 
 class FilterRejects : public ::testing::TestWithParam<ErrorCase>
 {

@@ -6,12 +6,15 @@
 #include "controls/sql/SqlError.h"
 #include "controls/sql/SqlScript.h"
 #include "controls/sql/SqlStatement.h"
+#include "support/CaseText.h"
 #include "support/TestDatabase.h"
 
 #include <QDate>
 #include <QDateTime>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -21,6 +24,13 @@ struct ParameterCase
     const char *expected;
     QStringList names;
 };
+
+void PrintTo(const ParameterCase &c, std::ostream *os)
+{
+    *os << casetext::quoted(c.sql) << (c.names.isEmpty() ? " without parameters" : " parameters");
+    for (const QString &name : c.names)
+        *os << ' ' << casetext::quoted(name);
+}
 
 class ParseParameters : public ::testing::TestWithParam<ParameterCase>
 {
@@ -55,6 +65,11 @@ struct ScriptCase
     const char *script;
     QStringList statements;
 };
+
+void PrintTo(const ScriptCase &c, std::ostream *os)
+{
+    *os << casetext::quoted(c.script) << " -> " << c.statements.size() << " statements";
+}
 
 class SplitScript : public ::testing::TestWithParam<ScriptCase>
 {

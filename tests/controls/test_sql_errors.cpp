@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -113,6 +114,11 @@ struct KindCase
     const char *text;
     std::function<void(SqlErrorKinds &)> produce;
 };
+
+void PrintTo(const KindCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ErrorKind : public SqlErrorKinds, public ::testing::WithParamInterface<KindCase>
 {

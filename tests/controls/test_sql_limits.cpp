@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -76,6 +77,11 @@ struct RefusedCase
     const char *text;
 };
 
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class RefusedParameter : public SqlLimits, public ::testing::WithParamInterface<RefusedCase>
 {
 };
@@ -127,6 +133,11 @@ struct StoredCase
     QVariant value;
 };
 
+void PrintTo(const StoredCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class StoredParameter : public SqlLimits, public ::testing::WithParamInterface<StoredCase>
 {
 };
@@ -175,6 +186,11 @@ struct LiteralCase
     const char *column;
     QString value;
 };
+
+void PrintTo(const LiteralCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class TextBuiltStatement : public SqlLimits, public ::testing::WithParamInterface<LiteralCase>
 {

@@ -1,6 +1,9 @@
 #include "controls/data/TurkishText.h"
+#include "support/CaseText.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -29,6 +32,13 @@ struct PairCase
     bool caseInsensitive;
     int order; // 0 for equal texts
 };
+
+void PrintTo(const PairCase &c, std::ostream *os)
+{
+    *os << casetext::quoted(c.a) << (c.order < 0 ? " < " : c.order > 0 ? " > " : " = ") << casetext::quoted(c.b);
+    if (c.caseInsensitive)
+        *os << ", case-insensitive";
+}
 
 class TurkishTextPair : public ::testing::TestWithParam<PairCase>
 {
@@ -62,6 +72,13 @@ struct LikeCase
     bool caseInsensitive;
     bool matches;
 };
+
+void PrintTo(const LikeCase &c, std::ostream *os)
+{
+    *os << casetext::quoted(c.text) << (c.matches ? " LIKE " : " NOT LIKE ") << casetext::quoted(c.pattern);
+    if (c.caseInsensitive)
+        *os << ", case-insensitive";
+}
 
 class TurkishTextLike : public ::testing::TestWithParam<LikeCase>
 {
@@ -103,6 +120,34 @@ struct ShapeCase
     const char16_t *pattern;
     LikePattern::Shape shape;
 };
+
+void PrintTo(const ShapeCase &c, std::ostream *os)
+{
+    *os << casetext::quoted(c.pattern) << " -> ";
+    switch (c.shape) {
+    case LikePattern::Shape::Exact:
+        *os << "Exact";
+        break;
+    case LikePattern::Shape::Prefix:
+        *os << "Prefix";
+        break;
+    case LikePattern::Shape::Suffix:
+        *os << "Suffix";
+        break;
+    case LikePattern::Shape::Contains:
+        *os << "Contains";
+        break;
+    case LikePattern::Shape::Anything:
+        *os << "Anything";
+        break;
+    case LikePattern::Shape::General:
+        *os << "General";
+        break;
+    case LikePattern::Shape::EscapedGeneral:
+        *os << "EscapedGeneral";
+        break;
+    }
+}
 
 class TurkishTextShape : public ::testing::TestWithParam<ShapeCase>
 {

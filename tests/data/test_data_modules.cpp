@@ -4,11 +4,14 @@
 #include "controls/sql/SqlError.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
+#include "support/CaseText.h"
 #include "support/TestDatabase.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -199,6 +202,11 @@ struct SqlCase
     const char *query;
     const char *sql;
 };
+
+void PrintTo(const SqlCase &c, std::ostream *os)
+{
+    *os << c.query;
+}
 
 class QuerySql : public ::testing::TestWithParam<SqlCase>
 {
@@ -437,6 +445,11 @@ struct SaveButtonCase
     bool enabledWhileInserting;
 };
 
+void PrintTo(const SaveButtonCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class SaveButton : public ::testing::TestWithParam<SaveButtonCase>
 {
 };
@@ -489,6 +502,11 @@ struct RefusedCase
     const char *sql;
     const char *serverText;
 };
+
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << casetext::quoted(c.sql) << " -> " << casetext::quoted(c.serverText);
+}
 
 class RefusedStatement : public ::testing::TestWithParam<RefusedCase>
 {

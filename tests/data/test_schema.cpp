@@ -15,6 +15,11 @@ namespace {
 
 enum class Access { Embedded, Server };
 
+void PrintTo(Access access, std::ostream *os)
+{
+    *os << (access == Access::Embedded ? "Embedded" : "Server");
+}
+
 std::string accessName(const ::testing::TestParamInfo<Access> &info)
 {
     return info.param == Access::Embedded ? "Embedded" : "Server";

@@ -6,6 +6,7 @@
 #include "controls/widgets/ProcessExit.h"
 #include "login/User.h"
 #include "login/uGiris.h"
+#include "support/CaseText.h"
 #include "support/TestDatabase.h"
 #include "support/TestProgram.h"
 
@@ -73,6 +74,12 @@ struct Attempt
     const char *password;
     const char *message; // nullptr: logged in
 };
+
+void PrintTo(const Attempt &a, std::ostream *os)
+{
+    *os << casetext::quoted(a.user) << " / " << casetext::quoted(a.password) << " -> "
+        << (a.message ? casetext::quoted(a.message) : std::string("logs in"));
+}
 
 class LoginAttempt : public Login, public ::testing::WithParamInterface<Attempt>
 {

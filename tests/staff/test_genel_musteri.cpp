@@ -628,7 +628,9 @@ TEST_F(GenelMusteri, APhotoFileDeletedBeforeTheSaveStoresNothing)
     genel().btnKayit->click();
 
     ASSERT_EQ(TaskDialog::history().size(), 1);
-    EXPECT_EQ(TaskDialog::history().first().content, QStringLiteral("Kayıt İşlemi Yapılamadı!"));
+    // The generic failure first, then why.
+    EXPECT_EQ(TaskDialog::history().first().content,
+              QStringLiteral("Kayıt İşlemi Yapılamadı!\r\nFotoğraf dosyası okunamadı: ") + path);
     EXPECT_EQ(kisiSayisi(), once);
     EXPECT_TRUE(ana().VeyMsg->history().isEmpty());
     EXPECT_EQ(genel().edtAdi->text(), QStringLiteral("Elif"));

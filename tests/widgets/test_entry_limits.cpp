@@ -68,6 +68,11 @@ struct Shown
     const char *expected;
 };
 
+void PrintTo(const Shown &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class DisplayFormat : public LimitTest, public ::testing::WithParamInterface<Shown>
 {
 };
@@ -113,6 +118,11 @@ struct Refused
     const char *kept; // the text once every keystroke was offered
     std::function<QString()> notice;
 };
+
+void PrintTo(const Refused &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class NumberRefusal : public LimitTest, public ::testing::WithParamInterface<Refused>
 {
@@ -211,6 +221,11 @@ struct Pasted
     std::function<QString(QWidget *)> text;
 };
 
+void PrintTo(const Pasted &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TextRefusal : public LimitTest, public ::testing::WithParamInterface<Pasted>
 {
 };
@@ -259,6 +274,11 @@ struct SchemaColumn
     int integerDigits;
     std::optional<qint64> maximum;
 };
+
+void PrintTo(const SchemaColumn &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SchemaLimit : public LimitTest, public ::testing::WithParamInterface<SchemaColumn>
 {

@@ -340,6 +340,11 @@ enum class CloseBy
     BackArrow
 };
 
+void PrintTo(CloseBy by, std::ostream *os)
+{
+    *os << (by == CloseBy::Escape ? "Escape" : "BackArrow");
+}
+
 class BackstageClose : public BackstageTest, public ::testing::WithParamInterface<CloseBy>
 {
 };

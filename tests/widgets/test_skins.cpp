@@ -188,6 +188,11 @@ enum class PickBy
     QuickAccessMenu
 };
 
+void PrintTo(PickBy by, std::ostream *os)
+{
+    *os << (by == PickBy::Swatch ? "Swatch" : "QuickAccessMenu");
+}
+
 class SkinGalleryPick : public SkinsTest, public ::testing::WithParamInterface<PickBy>
 {
 };

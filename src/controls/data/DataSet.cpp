@@ -803,6 +803,28 @@ const QString ConflictDeleted = QStringLiteral("Bu kayıt siz düzenlerken başk
 
 } // namespace
 
+namespace {
+
+void bindAll(SqlStatement &statement, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        statement.bind(i, values.at(i));
+}
+
+// A value its column cannot hold is refused naming the column.
+void executeNamed(SqlStatement &statement, const QStringList &names)
+{
+    try {
+        statement.execute();
+    } catch (const SqlError &error) {
+        if (error.parameter() >= 0 && error.parameter() < names.size())
+            throw error.located(names.at(error.parameter()));
+        throw;
+    }
+}
+
+} // namespace
+
 void DataSet::writeRow(bool inserting, const QStringList &names, const QVariantList &values, int keyColumn)
 {
     SqlTransaction transaction(*m_connection);
@@ -814,9 +836,8 @@ void DataSet::writeRow(bool inserting, const QStringList &names, const QVariantL
             statement.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(updatingTable(), names.join(QStringLiteral(", ")),
                                        QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-        for (int i = 0; i < values.size(); ++i)
-            statement.bind(i, values.at(i));
-        statement.execute();
+        bindAll(statement, values);
+        executeNamed(statement, names);
         transaction.commit();
         return;
     }
@@ -853,10 +874,9 @@ void DataSet::writeRow(bool inserting, const QStringList &names, const QVariantL
     SqlStatement statement(transaction);
     statement.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                           .arg(updatingTable(), assignments.join(QStringLiteral(", ")), keyName));
-    for (int i = 0; i < values.size(); ++i)
-        statement.bind(i, values.at(i));
+    bindAll(statement, values);
     statement.bind(static_cast<int>(values.size()), key);
-    statement.execute();
+    executeNamed(statement, names);
     if (statement.rowsAffected() == 0)
         throw RecordConflictError(ConflictDeleted, {}, true);
     transaction.commit();

@@ -212,5 +212,6 @@ SqlError SqlError::located(const QString &where) const
     copy.m_details = m_details;
     copy.m_kind = m_kind;
     copy.m_codes = m_codes;
+    copy.m_parameter = m_parameter;
     return copy;
 }

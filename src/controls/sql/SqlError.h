@@ -52,6 +52,9 @@ public:
 
     // A copy whose texts start with `where` (a script line, a step).
     SqlError located(const QString &where) const;
+    // The position of the statement's parameter whose value was refused, or -1.
+    int parameter() const { return m_parameter; }
+    void setParameter(int index) { m_parameter = index; }
 
     // Builds the error from a Firebird status vector; `context` is put before the
     // server's text only when the server said nothing useful.
@@ -68,4 +71,5 @@ private:
     long m_engineCode;
     SqlErrorKind m_kind = SqlErrorKind::Other;
     QList<qint64> m_codes;
+    int m_parameter = -1;
 };

@@ -7,6 +7,8 @@
 #include <ibase.h>
 
 #include <QDate>
+
+#include <algorithm>
 #include <QRegularExpression>
 #include <QDateTime>
 #include <QTime>
@@ -819,8 +821,16 @@ void SqlStatement::execute()
         throw SqlError(QStringLiteral("Komut hazırlanmadı."));
     d->closeCursor();
     const int inputs = d->in ? d->in->sqld : 0;
-    for (int i = 0; i < inputs; ++i)
-        d->bindInput(i);
+    for (int i = 0; i < inputs; ++i) {
+        try {
+            d->bindInput(i);
+        } catch (SqlError &error) {
+            // Callers know their parameters by position: say which one it was.
+            const auto slot = std::find(d->publicSlots.begin(), d->publicSlots.end(), i);
+            error.setParameter(slot == d->publicSlots.end() ? -1 : int(slot - d->publicSlots.begin()));
+            throw;
+        }
+    }
     ISC_STATUS_ARRAY status;
     XSQLDA *in = inputs > 0 ? d->in : nullptr;
     if (d->type == isc_info_sql_stmt_exec_procedure && d->out->sqld > 0) {
