@@ -6,6 +6,7 @@
 
 #include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
+#include "controls/sql/SqlConnection.h"
 #include "controls/widgets/ErrorReport.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,35 @@ TEST_F(MusteriYolu, NewThenCancelShowsTheCustomersListsAgain)
 
     EXPECT_EQ(v().grMusteriKisi->model()->rowCount(), kisiler);
     EXPECT_EQ(v().grMusteriAdres->model()->rowCount(), adresler);
+}
+
+TEST_F(MusteriYolu, ASaveOverAnotherDesktopsChangeAsksAndAnnouncesOnlyWhatWasSaved)
+{
+    musteriyeGit(Yildiz);
+    const QString id = musteriId();
+    v().btnMusteriDuzenle->click();
+    telefonuDegistir(QStringLiteral("0216 111 11 11"));
+    SqlConnection obur;
+    obur.setParams(program.database().params());
+    obur.connect();
+    obur.execute(QStringLiteral("UPDATE MUSTERI SET TEL = '0216 222 22 22' WHERE ID = ") + id);
+
+    TaskDialog::queueAnswer(102); // "Vazgeç": think it over
+    v().btnMusteriKaydet->click();
+    ASSERT_EQ(TaskDialog::history().size(), 1);
+    const TaskDialogRecord soru = TaskDialog::history().first();
+    EXPECT_TRUE(soru.instruction.contains(QStringLiteral("başka bir kullanıcı"))) << soru.instruction.toStdString();
+    EXPECT_TRUE(soru.content.contains(QStringLiteral("0216 222 22 22"))) << soru.content.toStdString();
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_EQ(musteri().state(), DataSetState::Edit);
+    EXPECT_EQ(v().edtTlf1->text(), QStringLiteral("0216 111 11 11"));
+
+    TaskDialog::queueAnswer(100); // "Benim Değişikliklerimi Kaydet"
+    v().btnMusteriKaydet->click();
+    EXPECT_EQ(deger(QStringLiteral("SELECT TEL FROM MUSTERI WHERE ID = ") + id).toString(),
+              QStringLiteral("0216 111 11 11"));
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(musteri().state(), DataSetState::Browse);
 }
 
 // --- Deleting ----------------------------------------------------------------------

@@ -192,7 +192,11 @@ void ButtonEdit::layoutButtons()
     for (const Button &b : std::as_const(m_buttons)) {
         if (b.button->isHidden())
             continue;
-        const int w = qMax(h, b.button->sizeHint().width());
+        // An icon button is square: a wider one (the skins pad tool buttons) would take
+        // clicks meant for the text, invisibly, since it is drawn only when hovered.
+        const int w = b.button->toolButtonStyle() == Qt::ToolButtonIconOnly
+                          ? h
+                          : qMax(h, b.button->sizeHint().width());
         if (b.left) {
             b.button->setGeometry(left, frame, w, h);
             left += w;

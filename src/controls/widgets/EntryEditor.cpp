@@ -2,6 +2,7 @@
 
 #include "controls/sql/SqlStatement.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QToolTip>
 #include <QVariant>
@@ -149,9 +150,19 @@ void show(QWidget *editor, const QString &text)
     if (!editor)
         return;
     editor->setProperty(NoticeProperty, text);
-    if (editor->isVisible() && !text.isEmpty())
-        QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), text, editor, QRect(),
-                           NoticeShownMs);
+    if (!editor->isVisible() || text.isEmpty() || !editor->hasFocus())
+        return;
+    // Beside the editor, not over the next field: a tooltip takes the click meant
+    // for what lies under it. It goes as soon as the focus leaves the editor.
+    QToolTip::showText(editor->mapToGlobal(QPoint(editor->width() + 4, 0)), text, editor, QRect(), NoticeShownMs);
+    static QMetaObject::Connection watch;
+    QObject::disconnect(watch);
+    watch = QObject::connect(qApp, &QApplication::focusChanged, editor, [editor](QWidget *, QWidget *now) {
+        if (now == editor || editor->isAncestorOf(now))
+            return;
+        QToolTip::hideText();
+        QObject::disconnect(watch);
+    });
 }
 
 QString last(const QWidget *editor)
