@@ -6,6 +6,7 @@
 #include "controls/sql/SqlScript.h"
 #include "controls/widgets/DbEditors.h"
 #include "support/ModalHelper.h"
+#include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>

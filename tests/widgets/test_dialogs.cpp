@@ -3,6 +3,7 @@
 #include "controls/widgets/ProcessExit.h"
 #include "controls/widgets/TaskDialog.h"
 #include "support/ModalHelper.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QCommandLinkButton>

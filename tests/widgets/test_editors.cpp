@@ -7,6 +7,7 @@
 #include "controls/widgets/Editors.h"
 #include "controls/widgets/FocusNavigation.h"
 #include "support/ModalHelper.h"
+#include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
 
 #include <QAbstractItemView>
@@ -358,6 +359,27 @@ TEST_F(EditorTest, ButtonEditReportsItsButtons)
     EXPECT_EQ(form.editor->button(0)->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(form.editor->button(0)->geometry().right(),
               form.editor->width() - 1 - form.editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+}
+
+TEST_F(EditorTest, AnIconButtonTakesNoClicksMeantForTheText)
+{
+    Form<ButtonEdit> form;
+    // Tool buttons padded by a skin's style sheet: drawn only when hovered, so any
+    // extra width would silently catch clicks on the text.
+    form.window.setStyleSheet(QStringLiteral("QToolButton { padding-left: 60px; padding-right: 60px; }"));
+    form.editor->addButton(QStringLiteral("▾"), form.editor->style()->standardIcon(QStyle::SP_ArrowDown));
+    form.window.resize(300, 80);
+    activate(form.window);
+    QToolButton *button = form.editor->button(0);
+    EXPECT_LE(button->width(), button->height());
+    QSignalSpy clicked(form.editor, &ButtonEdit::buttonClicked);
+    QTest::mouseClick(form.editor, Qt::LeftButton, {}, QPoint(form.editor->width() * 3 / 4, form.editor->height() / 2));
+    EXPECT_EQ(clicked.count(), 0);
+
+    // A captioned button keeps the room its caption needs.
+    form.editor->addButton(QStringLiteral("Ekle"));
+    QToolButton *caption = form.editor->button(1);
+    EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(QStringLiteral("Ekle")));
 }
 
 TEST_F(EditorTest, HyperlinkEditOpensItsAddressOnCtrlClick)

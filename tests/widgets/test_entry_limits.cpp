@@ -3,6 +3,7 @@
 // number is the whole number, grouped and rounded right at every size.
 #include "controls/widgets/Editors.h"
 #include "support/ModalHelper.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QClipboard>

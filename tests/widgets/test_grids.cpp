@@ -10,6 +10,7 @@
 #include "controls/widgets/Navigator.h"
 #include "controls/widgets/VerticalGrid.h"
 #include "support/ModalHelper.h"
+#include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 #include "controls/widgets/OfficePager.h"
 #include "controls/widgets/PageControl.h"
 #include "support/ModalHelper.h"
+#include "support/QtPrinters.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>

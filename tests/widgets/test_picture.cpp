@@ -7,6 +7,7 @@
 #include "controls/widgets/PictureView.h"
 #include "controls/widgets/VerticalGrid.h"
 #include "support/ModalHelper.h"
+#include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
 
 #include <QBuffer>

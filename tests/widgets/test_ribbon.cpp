@@ -2,6 +2,7 @@
 #include "controls/widgets/Backstage.h"
 #include "controls/widgets/Ribbon.h"
 #include "controls/widgets/StatusBar.h"
+#include "support/QtPrinters.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,6 +2,7 @@
 #include "controls/widgets/Backstage.h"
 #include "controls/widgets/Ribbon.h"
 #include "controls/widgets/Skins.h"
+#include "support/QtPrinters.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,17 +19,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable failures; internal so no other test file's printers clash with these.
-static void PrintTo(const QString &value, std::ostream *out)
-{
-    *out << '"' << value.toStdString() << '"';
-}
-
-static void PrintTo(const QColor &value, std::ostream *out)
-{
-    *out << value.name(QColor::HexArgb).toStdString();
-}
 
 namespace {
 

@@ -194,9 +194,7 @@ void ButtonEdit::layoutButtons()
             continue;
         // An icon button is square: a wider one (the skins pad tool buttons) would take
         // clicks meant for the text, invisibly, since it is drawn only when hovered.
-        const int w = b.button->toolButtonStyle() == Qt::ToolButtonIconOnly
-                          ? h
-                          : qMax(h, b.button->sizeHint().width());
+        const int w = b.button->icon().isNull() ? qMax(h, b.button->sizeHint().width()) : h;
         if (b.left) {
             b.button->setGeometry(left, frame, w, h);
             left += w;
