@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QScreen>
 #include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -120,9 +121,12 @@ TfrmGenel::TfrmGenel(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Sayfa);
     // A page switched while the form is open ("Seç ve Çık" to the person page) gets room too.
+    // It still shows one page, without tabs (the caption stays the one it was shown with).
     connect(Sayfa, &PageControl::activeSheetChanged, this, [this] {
-        if (isVisible())
-            sayfayaGoreBoyutla(false);
+        if (!isVisible())
+            return;
+        Sayfa->setTabsVisible(false);
+        sayfayaGoreBoyutla(false);
     });
     frmGenel = this;
 }
@@ -396,6 +400,16 @@ void TfrmGenel::sayfayaGoreBoyutla(bool kucult)
     const QSize hedef = active->sizeHint().expandedTo(active->minimumSizeHint()) + cevre
                         + QSize(kenar.left() + kenar.right(), kenar.top() + kenar.bottom());
     resize((kucult ? hedef : size().expandedTo(hedef)).expandedTo(minimumSizeHint()));
+    // A form grown while open stays whole on the screen.
+    if (isVisible() && screen()) {
+        const QRect alan = screen()->availableGeometry();
+        QRect cerceve = frameGeometry();
+        cerceve.moveBottom(qMin(cerceve.bottom(), alan.bottom()));
+        cerceve.moveRight(qMin(cerceve.right(), alan.right()));
+        cerceve.moveTop(qMax(cerceve.top(), alan.top()));
+        cerceve.moveLeft(qMax(cerceve.left(), alan.left()));
+        move(cerceve.topLeft());
+    }
 }
 
 bool TfrmGenel::eventFilter(QObject *watched, QEvent *event)

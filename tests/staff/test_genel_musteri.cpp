@@ -299,6 +299,7 @@ TEST_P(SecVeCik, ActsOnTheChosenCustomerByPurpose)
             const TabSheet *beklenen =
                 GetParam().amac == mbKisi ? genel().syfPersonelKayit : genel().syfMusteriBul;
             EXPECT_EQ(genel().Sayfa->activeSheet(), beklenen);
+            EXPECT_FALSE(genel().Sayfa->tabsVisible()) << "still one page, without tabs";
             genel().btnCikis->click();
         }
     });

@@ -188,6 +188,28 @@ TEST_F(EditorTest, DateEditPicksFromTheCalendarEvenWhereEnterNavigates)
     EXPECT_EQ(edited.count(), 1);
 }
 
+TEST_F(EditorTest, ADateTypedWhileTheCalendarIsOpenGoesIntoTheText)
+{
+    Form<DateEdit> form;
+    activate(form.window);
+    form.editor->setFocus();
+    form.editor->showCalendar(); // as entering the field opens it on the person page
+    ASSERT_TRUE(form.editor->isCalendarVisible());
+    auto *days = form.editor->calendar()->findChild<QAbstractItemView *>();
+    ASSERT_NE(days, nullptr);
+    const QDate shown = form.editor->calendar()->selectedDate();
+
+    // The first key reaches the calendar; the rest go wherever the focus went.
+    QTest::keyClick(days, '1');
+    ASSERT_EQ(QApplication::focusWidget(), form.editor->lineEdit());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7.08.1979"));
+
+    EXPECT_FALSE(form.editor->isCalendarVisible());
+    EXPECT_EQ(form.editor->text(), QStringLiteral("17.08.1979"));
+    EXPECT_EQ(form.editor->date(), QDate(1979, 8, 17));
+    EXPECT_EQ(form.editor->calendar()->selectedDate(), shown) << "the keys did not page the calendar";
+}
+
 // ---------------------------------------------------------------- CurrencyEdit
 
 TEST_F(EditorTest, CurrencyEditShowsTheFormatAndEditsThePlainNumber)

@@ -1,7 +1,9 @@
 #include "DateEdit.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLocale>
@@ -53,6 +55,10 @@ DateEdit::DateEdit(QWidget *parent)
     m_calendar->setLocale(QLocale());
     connect(m_calendar, &QCalendarWidget::clicked, this, &DateEdit::calendarPicked);
     connect(m_calendar, &QCalendarWidget::activated, this, &DateEdit::calendarPicked);
+    // The calendar holds the keyboard while it is open; a date typed then belongs to the text.
+    m_calendar->installEventFilter(this);
+    for (QWidget *part : m_calendar->findChildren<QWidget *>())
+        part->installEventFilter(this);
 }
 
 DateEdit::~DateEdit() = default;
@@ -166,6 +172,15 @@ QString DateEdit::format(const QDate &date)
 
 bool DateEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched != m_edit && m_popup->isVisible()) {
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (typed.size() == 1 && (typed.at(0).isDigit() || QStringLiteral("./-").contains(typed.at(0)))) {
+            hideCalendar();
+            m_edit->setFocus(Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(m_edit, event);
+            return true;
+        }
+    }
     if (watched == m_edit && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // A popup (the calendar, a context menu) or another window takes the focus only for a while.
