@@ -127,6 +127,7 @@ TfrmGenel::TfrmGenel(QWidget *parent) : QDialog(parent)
             return;
         Sayfa->setTabsVisible(false);
         sayfayaGoreBoyutla(false);
+        ekrandaTut();
     });
     frmGenel = this;
 }
@@ -400,8 +401,12 @@ void TfrmGenel::sayfayaGoreBoyutla(bool kucult)
     const QSize hedef = active->sizeHint().expandedTo(active->minimumSizeHint()) + cevre
                         + QSize(kenar.left() + kenar.right(), kenar.top() + kenar.bottom());
     resize((kucult ? hedef : size().expandedTo(hedef)).expandedTo(minimumSizeHint()));
+}
+
+void TfrmGenel::ekrandaTut()
+{
     // A form grown while open stays whole on the screen.
-    if (isVisible() && screen()) {
+    if (screen()) {
         const QRect alan = screen()->availableGeometry();
         QRect cerceve = frameGeometry();
         cerceve.moveBottom(qMin(cerceve.bottom(), alan.bottom()));

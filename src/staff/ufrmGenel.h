@@ -102,6 +102,7 @@ private:
 
     // Grows the window to what the active page asks for; `kucult` lets it shrink too.
     void sayfayaGoreBoyutla(bool kucult);
+    void ekrandaTut();
 };
 
 extern TfrmGenel *frmGenel;
