@@ -193,6 +193,61 @@ TEST_F(MusteriYolu, ACustomerDeletedOnAnotherDesktopIsNotAnnouncedAsDeleted)
     EXPECT_LT(musteri().find(QStringLiteral("ID"), id.toInt()), 0) << "the list caught up";
 }
 
+// --- A second save after the panel was cleared stores only what was typed ---------------
+
+TEST_F(MusteriYolu, ASecondAddressWithoutCodesStoresNoCodes)
+{
+    const QString id = musteriId();
+    sayfa(v().syfAdres);
+    const auto adresGir = [&](const QString &adres, const QString &postaKodu, const QString &adresKodu) {
+        sec(v().lcAdresTuru, QStringLiteral("İş Adresi"));
+        sec(v().lcIl, QStringLiteral("Ankara"));
+        sec(v().lcIlce, QStringLiteral("Çankaya"));
+        yaz(v().edtAdres, adres);
+        if (!postaKodu.isEmpty())
+            yaz(v().edtPostaKodu, postaKodu);
+        if (!adresKodu.isEmpty())
+            yaz(v().edtAdresKodu, adresKodu);
+        v().btnKaydetMusteriAdr->click();
+    };
+    adresGir(QStringLiteral("Birinci Adres"), QStringLiteral("6420"), QStringLiteral("1234567"));
+    adresGir(QStringLiteral("İkinci Adres"), QString(), QString());
+
+    const QString kosul = QStringLiteral(" FROM ADRES WHERE MUSTERI_ID = ") + id + QStringLiteral(" AND ADRES_AD = ");
+    EXPECT_EQ(sayi(QStringLiteral("SELECT POSTA_KODU") + kosul + QStringLiteral("'Birinci Adres'")), 6420);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*)") + kosul +
+                   QStringLiteral("'İkinci Adres' AND POSTA_KODU IS NULL AND ADRES_KODU IS NULL")),
+              1)
+        << "the first address's codes were stored again";
+    EXPECT_TRUE(TaskDialog::history().isEmpty());
+}
+
+TEST_F(MusteriYolu, ASecondPersonWithoutAnExtensionStoresNoExtension)
+{
+    musteriyeGit(Yildiz);
+    const QString id = musteriId();
+    TfrmGenel &f = *program.genel;
+    const auto kisiGir = [&](const QString &adi, const QString &dahili) {
+        f.edtAdi->setText(adi);
+        f.edtSoyadi->setText(QStringLiteral("Demir"));
+        f.edtTlf->setText(QStringLiteral("0216 345 80 00"));
+        f.edtGsm->setText(QStringLiteral("0532 000 00 01"));
+        f.edtEMail->setText(QStringLiteral("kisi@ornek.com.tr"));
+        sec(f.lcMusteriSorumlusu, QStringLiteral("Zeynep Öztürk"));
+        if (!dahili.isEmpty())
+            yaz(f.edtDahili, dahili);
+        f.btnKayit->click();
+    };
+    kisiGir(QStringLiteral("Birinci"), QStringLiteral("123456"));
+    kisiGir(QStringLiteral("İkinci"), QString());
+
+    const QString kosul = QStringLiteral(" FROM KISI WHERE MUSTERI_ID = ") + id + QStringLiteral(" AND ADI = ");
+    EXPECT_EQ(sayi(QStringLiteral("SELECT DAHILI") + kosul + QStringLiteral("'Birinci'")), 123456);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*)") + kosul + QStringLiteral("'İkinci' AND DAHILI IS NULL")), 1)
+        << "the first person's extension was stored again";
+    EXPECT_TRUE(TaskDialog::history().isEmpty());
+}
+
 // --- Saves the server refuses say why and keep the entries -----------------------------
 
 TEST_F(MusteriYolu, ARefusedAddressSaysWhyAndKeepsTheEntries)
