@@ -1,5 +1,7 @@
 #include "uPersonel.h"
 
+#include "data/uDmGenel.h"
+
 TfrmPersonel *frmPersonel = nullptr;
 
 TfrmPersonel::TfrmPersonel(QWidget *parent) : QDialog(parent)
@@ -12,4 +14,9 @@ TfrmPersonel::~TfrmPersonel()
 {
     if (frmPersonel == this)
         frmPersonel = nullptr;
+}
+
+void TfrmPersonel::btnYeniClick()
+{
+    DmGenel->qryPersonel.append();
 }
