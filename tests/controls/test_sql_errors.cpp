@@ -6,6 +6,7 @@
 #include "controls/sql/SqlError.h"
 #include "controls/sql/SqlScript.h"
 #include "controls/sql/SqlStatement.h"
+#include "support/PrivateServer.h"
 #include "support/TestDatabase.h"
 
 #include <ibase.h>
@@ -23,44 +24,6 @@
 #include <ostream>
 
 namespace {
-
-// A Firebird server of the suite's own on a free loopback port, which a test may
-// halt and resume on the same port; it also stops should the test program die.
-class PrivateServer
-{
-public:
-    PrivateServer()
-        : m_dir(TestDatabase::workDir()
-                + QStringLiteral("/fbserver-%1-%2").arg(QCoreApplication::applicationPid()).arg(++s_count))
-    {
-        if (run(QStringLiteral("start"), {QString::number(QCoreApplication::applicationPid())})) {
-            QFile file(m_dir + QStringLiteral("/address"));
-            if (file.open(QIODevice::ReadOnly))
-                m_address = QString::fromUtf8(file.readAll()).trimmed();
-        }
-    }
-    ~PrivateServer() { run(QStringLiteral("stop")); }
-
-    QString address() const { return m_address; }
-    bool halt() { return run(QStringLiteral("halt")); }
-    bool resume() { return run(QStringLiteral("resume")); }
-
-private:
-    bool run(const QString &command, const QStringList &extra = {})
-    {
-        const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-                               + QStringLiteral("/../support/fbserver.sh");
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QStringLiteral("bash"), QStringList{script, command, m_dir} + extra);
-        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-               && process.exitCode() == 0;
-    }
-
-    static inline int s_count = 0;
-    QString m_dir;
-    QString m_address;
-};
 
 class SqlErrorKinds : public ::testing::Test
 {
