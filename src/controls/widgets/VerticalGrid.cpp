@@ -85,6 +85,11 @@ void VerticalGrid::addRow(const QString &field, const QString &caption)
     addFieldRow(Kind::Text, field, caption);
 }
 
+void VerticalGrid::addRow(const QString &field, const QString &caption, DataSetModel::DisplayMapper mapper)
+{
+    addFieldRow(Kind::Text, field, caption, nullptr, std::move(mapper));
+}
+
 void VerticalGrid::addCheckRow(const QString &field, const QString &caption)
 {
     addFieldRow(Kind::Check, field, caption);
@@ -103,12 +108,13 @@ void VerticalGrid::addLookupRow(const QString &field, const QString &caption, Da
     addFieldRow(Kind::Lookup, field, caption, lookup);
 }
 
-void VerticalGrid::addFieldRow(Kind kind, const QString &field, const QString &caption, LookupList *lookup)
+void VerticalGrid::addFieldRow(Kind kind, const QString &field, const QString &caption, LookupList *lookup,
+                               DataSetModel::DisplayMapper mapper)
 {
     const QStringList texts{caption.isEmpty() ? field : caption, QString()};
     auto *item = m_category ? new QTreeWidgetItem(m_category, texts) : new QTreeWidgetItem(m_view, texts);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren);
-    Row row{kind, field, item, lookup};
+    Row row{kind, field, item, lookup, std::move(mapper)};
     showRow(row, m_dataSet && m_dataSet->isActive());
     m_rows.push_back(row);
 }
@@ -137,7 +143,8 @@ void VerticalGrid::showRow(const Row &row, bool hasRow)
     const QVariant value = index >= 0 ? m_dataSet->value(index) : QVariant();
     switch (row.kind) {
     case Kind::Text:
-        row.item->setText(1, DataSetModel::displayText(value));
+        // Without a record behind it the row is blank, whatever its wording.
+        row.item->setText(1, row.mapper && index >= 0 ? row.mapper(value) : DataSetModel::displayText(value));
         break;
     case Kind::Lookup:
         row.item->setText(1, row.lookup->text(value));

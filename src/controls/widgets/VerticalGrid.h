@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/data/DataSet.h"
+#include "controls/data/DataSetModel.h"
 
 #include <QPointer>
 #include <QString>
@@ -30,6 +31,8 @@ public:
     void addCategory(const QString &caption);
     // A caption left empty shows the field's name.
     void addRow(const QString &field, const QString &caption = {});
+    // The value shown as `mapper` words it (a flag as "Evet", an amount with its unit).
+    void addRow(const QString &field, const QString &caption, DataSetModel::DisplayMapper mapper);
     void addCheckRow(const QString &field, const QString &caption = {});
     // A picture field shown as a small image.
     void addPictureRow(const QString &field, const QString &caption = {});
@@ -58,9 +61,11 @@ private:
         QString field;
         QTreeWidgetItem *item = nullptr;
         LookupList *lookup = nullptr;
+        DataSetModel::DisplayMapper mapper;
     };
 
-    void addFieldRow(Kind kind, const QString &field, const QString &caption, LookupList *lookup = nullptr);
+    void addFieldRow(Kind kind, const QString &field, const QString &caption, LookupList *lookup = nullptr,
+                     DataSetModel::DisplayMapper mapper = {});
     void bindDataSet(DataSet *dataSet);
     void refresh();
     void showRow(const Row &row, bool hasRow);
