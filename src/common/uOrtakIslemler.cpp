@@ -192,6 +192,25 @@ std::exception_ptr GetSqlSonHata()
     return sonSqlHatasi;
 }
 
+QString GetSilmeEngeli(const QString &kayit, qint32 id, std::initializer_list<SilmeEngeli> engeller)
+{
+    QStringList bulunan;
+    try {
+        for (const SilmeEngeli &engel : engeller) {
+            const int adet = DmGenel->con.scalar(QLatin1String(engel.sql), {id}).toInt();
+            if (adet > 0)
+                bulunan << QString::fromUtf8(engel.metin).arg(adet);
+        }
+    } catch (const std::exception &error) {
+        ErrorReport::show(error);
+        return QStringLiteral("Silme İşlemi Yapılamadı!");
+    }
+    if (bulunan.isEmpty())
+        return {};
+    return QStringLiteral("Bu %1 silinemez: bağlı %2 var.\r\nÖnce bunları silin ya da başka kayda aktarın.")
+        .arg(kayit, bulunan.join(QStringLiteral(", ")));
+}
+
 void SetAltListeYukle(LookupComboBox *parent, DataSet *child)
 {
     if (parent->text().isEmpty())

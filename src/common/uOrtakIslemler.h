@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <exception>
+#include <initializer_list>
 
 #include "controls/widgets/DataGrid.h"
 
@@ -48,6 +49,17 @@ QString GetSqlDegeri(QWidget *editor);
 bool GetSqlCalistir(const QString &statement, DataSet *dataSet = nullptr);
 // Why the last GetSqlCalistir failed; null after a success.
 std::exception_ptr GetSqlSonHata();
+
+// What still refers to a record that is about to be deleted: each check counts
+// rows with a "?" for the record's ID and names them ("%1 şubesi").
+struct SilmeEngeli
+{
+    const char *sql;
+    const char *metin;
+};
+// The refusal's text ("Bu <kayıt> silinemez: … var."), empty when nothing holds
+// the record. A failed count is shown and refuses too.
+QString GetSilmeEngeli(const QString &kayit, qint32 id, std::initializer_list<SilmeEngeli> engeller);
 // Reloads a child list for the key chosen in its parent look-up.
 void SetAltListeYukle(LookupComboBox *parent, DataSet *child);
 // Opens a closed query; re-reads an open one when asked.

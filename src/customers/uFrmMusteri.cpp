@@ -819,32 +819,10 @@ void TfrmMusteri::btnMusteriSilClick()
 
 QString TfrmMusteri::musteriSilmeEngeli(qint32 musteriId)
 {
-    struct Engel
-    {
-        const char *sql;
-        const char *metin;
-    };
     // Rows that are not the customer's own and would lose their customer.
-    static const Engel engeller[] = {
-        {"SELECT COUNT(*) FROM MUSTERI WHERE PARENT_ID = ?", "%1 şubesi"},
-        {"SELECT COUNT(*) FROM ANKET WHERE MUSTERI_ID = ?", "%1 anket cevabı"},
-    };
-    QStringList bulunan;
-    try {
-        for (const Engel &engel : engeller) {
-            const int adet = DmGenel->con.scalar(QLatin1String(engel.sql), {musteriId}).toInt();
-            if (adet > 0)
-                bulunan << QString::fromUtf8(engel.metin).arg(adet);
-        }
-    } catch (const std::exception &error) {
-        SetHataGoster(error, QStringLiteral("Silme İşlemi Yapılamadı!"));
-        return QStringLiteral("Silme İşlemi Yapılamadı!");
-    }
-    if (bulunan.isEmpty())
-        return {};
-    return QStringLiteral("Bu müşteri silinemez: müşteriye bağlı %1 var.\r\nÖnce bunları silin ya da başka "
-                          "müşteriye aktarın.")
-        .arg(bulunan.join(QStringLiteral(" ve ")));
+    return GetSilmeEngeli(QStringLiteral("müşteri"), musteriId,
+                          {{"SELECT COUNT(*) FROM MUSTERI WHERE PARENT_ID = ?", "%1 şubesi"},
+                           {"SELECT COUNT(*) FROM ANKET WHERE MUSTERI_ID = ?", "%1 anket cevabı"}});
 }
 
 void TfrmMusteri::btnMusteriBulClick()

@@ -91,7 +91,7 @@ void LookupComboBox::clearEntry()
 {
     choose(-1, false);
     // Typed text that chose no row stays in the box otherwise.
-    if (!lineEdit()->text().isEmpty())
+    if (lineEdit() && !lineEdit()->text().isEmpty())
         lineEdit()->clear();
 }
 
@@ -108,7 +108,8 @@ int LookupComboBox::rowOfKey(const QVariant &key) const
 void LookupComboBox::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    lineEdit()->setReadOnly(readOnly);
+    if (lineEdit())
+        lineEdit()->setReadOnly(readOnly);
     if (readOnly)
         hidePopup();
 }
@@ -168,7 +169,7 @@ void LookupComboBox::focusOutEvent(QFocusEvent *event)
         return;
     // Typed text that chose nothing (or only a prefix of the row) gives way to the chosen row.
     const QString chosen = text();
-    if (lineEdit()->text() != chosen)
+    if (lineEdit() && lineEdit()->text() != chosen)
         lineEdit()->setText(chosen);
 }
 
