@@ -2,6 +2,7 @@
 
 #include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
+#include "common/uYetkiVer.h"
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
 #include "controls/widgets/AlertManager.h"
@@ -26,6 +27,7 @@
 #include "products/uFrmUrun.h"
 #include "products/uFrmUrunAra.h"
 #include "products/uKodTablolari.h"
+#include "staff/ufrmFirma.h"
 #include "staff/ufrmGenel.h"
 #include "systems/uFrmSistem.h"
 
@@ -178,6 +180,7 @@ void TfrmAna::FormCreate()
 
     dialoglariKur();
     ribbonKur();
+    zimmetVeYetkiMenuleriniKur();
     backstageKur();
 
     for (TFrameModul modul : {TFrameModul::fmUrunKayit, TFrameModul::fmKodTablolari, TFrameModul::fmUrunAra,
@@ -412,6 +415,7 @@ void TfrmAna::ribbonKur()
     connect(musteri->menu(), &QMenu::aboutToShow, this, &TfrmAna::dxBarSubItem5Click);
     connect(barAction(QStringLiteral("dxBarButton25")), &QAction::triggered, this, &TfrmAna::dxBarButton25Click);
     connect(barAction(QStringLiteral("dxBarButton26")), &QAction::triggered, this, &TfrmAna::dxBarButton26Click);
+    connect(barAction(QStringLiteral("btnFirma")), &QAction::triggered, this, &TfrmAna::btnFirmaClick);
 }
 
 void TfrmAna::backstageKur()
@@ -763,6 +767,19 @@ void TfrmAna::dxBarButton26Click()
     frmGenel->exec();
 }
 
+void TfrmAna::btnFirmaClick()
+{
+    try {
+        SetSorguAc(&DmGenel->qryFirma, true);
+        SetSorguAc(&DmKod->qryDepartman, false);
+        SetSorguAc(&DmKod->qryUnvan, false);
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Firma Kartı Açılamadı!"));
+        return;
+    }
+    frmFirma->exec();
+}
+
 bool TfrmAna::GetVeyMusteriVarMi(TMusteriBul musteriBulDetayi)
 {
     DataSet &musteri = DmGenel->qryMusteri;
@@ -884,4 +901,176 @@ void TfrmAna::SetVeyButtonEditIslet(int aButtonIndex, ButtonEdit *editNesnesi, D
         filtreUygula(editNesnesi, dataSet, filitreAlani);
     if (filitrelenenNesne)
         filitrelenenNesne->expandAll();
+}
+
+// --- Zimmet Düşüm and user rights --------------------------------------------------
+
+namespace {
+
+const QString ZimmetDusumSql =
+    QStringLiteral("UPDATE ZIMMET SET IADE = 1, IADE_TARIHI = current_date\r\n WHERE ID = :ID");
+const QString ZimmetSarfSql = QStringLiteral(
+    "UPDATE ZIMMET SET IADE = 1, KULLANILDI = 1, IADE_TARIHI = current_date\r\n WHERE ID = :ID");
+const QString ZimmetDusumIptalSql =
+    QStringLiteral("UPDATE ZIMMET SET IADE = 0, IADE_TARIHI = null\r\n WHERE ID = :ID");
+const QString ZimmetSarfIptalSql =
+    QStringLiteral("UPDATE ZIMMET SET IADE = 0, KULLANILDI = 0, IADE_TARIHI = null\r\n WHERE ID = :ID");
+const QString ZimmetGuncellenemedi = QStringLiteral("Bir Hatadan Dolayı, Zimmet güncelleme yapılamadı");
+const QString ZimmetGuncellemeBasligi = QStringLiteral("Zimmet Kayıt Güncelleme İşlemi");
+const QString ZimmetGuncellendi = QStringLiteral(" için Zimmet güncellemesi yapıldı.");
+
+const QString YetkiKaldirSql = QStringLiteral("UPDATE PERSONEL SET\r\nKULLANICI_ADI = '',\r\nSIFRE = '',\r\n"
+                                              "YONETICI_YETKI =0 \r\nWHERE ID = ");
+const QString YetkiSatirlariSilSql = QStringLiteral("DELETE FROM KOD_KULLANICI_YETKI WHERE KULLANICI_ID =");
+const QString YetkiDuzenlendi = QStringLiteral("Personel Yetkisi Düzenlendi");
+const QString YetkiVerilemedi = QStringLiteral("Bir hatadan dolayı\r\nPersonel Yetki Verilemedi.");
+const QString YetkiSatirlariSilinemedi =
+    QStringLiteral("Kullanıcı adı, şifre ve yönetici yetkisi kaldırıldı;\r\n"
+                   "ancak personelin yetki tanımları silinemedi.");
+const QString PersonelBulunamadi =
+    QStringLiteral("Personel kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir.");
+const QString YetkiPersoneliYok = QStringLiteral("Yetki Verilecek Personel Seçili Değil.\r\n"
+                                                 "Önce Personel Kaydını Seçiniz veya Kaydediniz.");
+
+// The ID of a list's current saved row; null when there is none (empty list, a row being inserted).
+QVariant kayitliSatirId(DataSet &liste)
+{
+    if (!liste.isActive() || liste.isEmpty() || liste.state() == DataSetState::Insert)
+        return {};
+    const QVariant id = liste.fieldByName(QStringLiteral("ID")).value();
+    return id.isNull() ? QVariant() : id;
+}
+
+QString personelAdi()
+{
+    return QStringLiteral("\"") + DmGenel->qryPersonel.fieldByName(QStringLiteral("AD_SOYAD")).asString() +
+           QStringLiteral("\"");
+}
+
+} // namespace
+
+void TfrmAna::zimmetVeYetkiMenuleriniKur()
+{
+    menZimmetDusum = new QMenu(this);
+    menZimmetDusum->setObjectName(QStringLiteral("menZimmetDusum"));
+    auto komut = [this](const char *name, const QString &caption, void (TfrmAna::*handler)()) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QLatin1String(name));
+        m_barAna.insert(a->objectName(), a);
+        menZimmetDusum->addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    komut("btnMenDusumYap", QStringLiteral("Düşüm Yap"), &TfrmAna::btnMenDusumYapClick);
+    komut("btnMenSarf", QStringLiteral("Sarf Olarak Kullanıldı"), &TfrmAna::btnMenSarfClick);
+    menZimmetDusum->addSeparator();
+    komut("dxBarButton31", QStringLiteral("Düşümü İptal Et"), &TfrmAna::dxBarButton31Click);
+    komut("dxBarButton32", QStringLiteral("Sarf kullanımını İptal Et"), &TfrmAna::dxBarButton32Click);
+
+    menGenel->addSeparator();
+    auto yetki = [this](const char *name, const QString &caption, void (TfrmAna::*handler)()) {
+        // Children of the menu: SetGridTiklama finds them there to show or hide them.
+        auto *a = new QAction(caption, menGenel);
+        a->setObjectName(QLatin1String(name));
+        menGenel->addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    yetki("menYetkiVer", QStringLiteral("Kullanıcı Yetkisi Ver"), &TfrmAna::menYetkiVerClick);
+    yetki("menYetkiYok", QStringLiteral("Kullanıcı Yetkisini Kaldır"), &TfrmAna::menYetkiYokClick);
+}
+
+void TfrmAna::SetZimmetGuncelle(const QString &sql, const QString &baslik, const QString &metin)
+{
+    DataSet &zimmet = DmGenel->qryZimmet;
+    // No focused assignment: a statement without a row ID has nothing to close.
+    const QVariant id = kayitliSatirId(zimmet);
+    if (!id.isValid()) {
+        MessageBox::show(ZimmetGuncellenemedi);
+        return;
+    }
+    int degisen = 0;
+    try {
+        DmGenel->sqlCalistir.setSql(sql);
+        DmGenel->sqlCalistir.setParam(QStringLiteral("ID"), id.toString());
+        degisen = DmGenel->sqlCalistir.execute();
+    } catch (const std::exception &error) {
+        SetHataGoster(error, ZimmetGuncellenemedi);
+        return;
+    }
+    if (degisen != 1) {
+        MessageBox::show(ZimmetGuncellenemedi);
+        return;
+    }
+    VeyMsg->show(baslik, personelAdi() + metin);
+    try {
+        zimmet.refresh();
+    } catch (const std::exception &error) {
+        // The change is stored; only the list could not be read again.
+        SetHataGoster(error);
+    }
+}
+
+void TfrmAna::btnMenDusumYapClick()
+{
+    SetZimmetGuncelle(ZimmetDusumSql, ZimmetGuncellemeBasligi, ZimmetGuncellendi);
+}
+
+void TfrmAna::btnMenSarfClick()
+{
+    SetZimmetGuncelle(ZimmetSarfSql, ZimmetGuncellemeBasligi, ZimmetGuncellendi);
+}
+
+void TfrmAna::dxBarButton31Click()
+{
+    SetZimmetGuncelle(ZimmetDusumIptalSql, QStringLiteral("Zimmet Kayıt Güncelleme İptali"),
+                      QStringLiteral(" için Zimmet iade iptali yapıldı."));
+}
+
+void TfrmAna::dxBarButton32Click()
+{
+    SetZimmetGuncelle(ZimmetSarfIptalSql, QStringLiteral("Zimmet sarf malzeme iptali"),
+                      QStringLiteral(" sarf malzeme kullanımı iptal edildi"));
+}
+
+void TfrmAna::menYetkiVerClick()
+{
+    DataSet &personel = DmGenel->qryPersonel;
+    const QVariant id = kayitliSatirId(personel);
+    if (!id.isValid()) {
+        SetMesajGoster(YetkiPersoneliYok);
+        return;
+    }
+    const QString ad = personelAdi();
+    TfrmYetkiVer dialog(id.toInt(), personel.fieldByName(QStringLiteral("AD_SOYAD")).asString(),
+                        personel.fieldByName(QStringLiteral("KULLANICI_ADI")).asString(),
+                        personel.fieldByName(QStringLiteral("YONETICI_YETKI")).asInteger() == 1, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    VeyMsg->show(QStringLiteral("Kullanıcı Yetki İşlemi"),
+                 ad + QStringLiteral(" için Kullanıcı Yetkisi Verildi."));
+}
+
+void TfrmAna::menYetkiYokClick()
+{
+    DataSet &personel = DmGenel->qryPersonel;
+    // An empty list has no staff member: no statement without an ID is sent.
+    const QVariant id = kayitliSatirId(personel);
+    if (!id.isValid()) {
+        SetMesajGoster(YetkiVerilemedi);
+        return;
+    }
+    // The same ID for both statements: re-reading the list may move its current row.
+    const QString idMetni = id.toString();
+    if (!GetSqlCalistir(YetkiKaldirSql + idMetni, &personel)) {
+        SetSonSqlHatasiGoster(YetkiVerilemedi);
+        return;
+    }
+    if (DmGenel->sqlCalistir.rowsAffected() != 1) {
+        SetMesajGoster(YetkiVerilemedi + QStringLiteral("\r\n") + PersonelBulunamadi);
+        return;
+    }
+    if (!GetSqlCalistir(YetkiSatirlariSilSql + idMetni, &personel)) {
+        SetSonSqlHatasiGoster(YetkiSatirlariSilinemedi);
+        return;
+    }
+    SetMesajGoster(YetkiDuzenlendi);
 }

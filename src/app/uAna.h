@@ -91,6 +91,8 @@ public:
     AlertManager *VeyMsg;
     QMenu *menGenel;
     QMenu *ribbonMenu;
+    // "Zimmet Düşümü": closes or reopens the staff form's focused assignment.
+    QMenu *menZimmetDusum;
 
     // The ribbon commands by name.
     QAction *barAction(const QString &name) const;
@@ -119,6 +121,17 @@ public:
     void dxBarSubItem5Click();
     void dxBarButton25Click();
     void dxBarButton26Click();
+    void btnFirmaClick();
+
+    // "Zimmet Düşüm": return, consume, and undo either, on the focused row of qryZimmet.
+    void btnMenDusumYapClick();
+    void btnMenSarfClick();
+    void dxBarButton31Click();
+    void dxBarButton32Click();
+
+    // User rights of the current staff row (DmGenel->qryPersonel), from menGenel.
+    void menYetkiVerClick();
+    void menYetkiYokClick();
 
     // Record operations shared by the screens.
     bool GetVeyMusteriVarMi(TMusteriBul musteriBulDetayi);
@@ -148,6 +161,8 @@ private:
     void ribbonKur();
     void backstageKur();
     void dialoglariKur();
+    void zimmetVeYetkiMenuleriniKur();
+    void SetZimmetGuncelle(const QString &sql, const QString &baslik, const QString &metin);
     // Asks what to do with unsaved changes of the shared queries; false keeps the program open.
     bool kayitsizDegisiklikleriSor();
     void layoutKaydet();

@@ -1,8 +1,257 @@
+// The "Zimmet Takibi" page of the staff form: handing fixtures and vehicles over to
+// the staff member, and the list of what was handed over. Closing and reopening an
+// assignment are the main window's "Zimmet Düşüm" commands (uAna.cpp).
 #include "uPersonel.h"
 
-#include <QWidget>
+#include "app/uAna.h"
+#include "common/uHata.h"
+#include "common/uOrtakIslemler.h"
+#include "controls/data/DataSet.h"
+#include "controls/widgets/AlertManager.h"
+#include "controls/widgets/DataGrid.h"
+#include "controls/widgets/Editors.h"
+#include "controls/widgets/LookupComboBox.h"
+#include "controls/widgets/Navigator.h"
+#include "data/uDmGenel.h"
+#include "data/uDmKod.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Statement head, as the program's text resources hold it.
+const QString ZimmetEkleSql = QStringLiteral(
+    "INSERT INTO ZIMMET(AD, PERSONEL_ID, ZIMMET_TUR_ID, URUN_ID, ARAC_ID,\r\nACIKLAMA) VALUES (");
+
+const QString ZimmetEksikMesaji =
+    QStringLiteral("Malzeme Adı, Zimmet Türü ve Malzeme/Araç Alanları Dolu Olmalıdır.");
+// A row with no staff member behind it would belong to nobody.
+const QString PersonelYokMesaji =
+    QStringLiteral("Zimmet Yapılacak Personel Kaydı Bulunamadı.\r\nÖnce Personel Kaydını Tamamlayınız.");
+const QString KayitYapilamadi = QStringLiteral("Kayıt İşlemi Yapılamadı!");
+const QChar Tirnak = QLatin1Char('"');
+const QString Virgul = QStringLiteral(",");
+
+// The vehicle type is the second entry of the type list.
+constexpr int AracTuruSirasi = 1;
+
+bool dolu(const QString &text)
+{
+    return !text.trimmed().isEmpty();
+}
+
+QString evetHayir(const QVariant &value)
+{
+    return value.toString().trimmed() == QLatin1String("1") ? QStringLiteral("Evet")
+                                                            : QStringLiteral("Hayır");
+}
+
+// "Ford Transit 34 TKS 102": a vehicle as the entry list and the grid show it.
+QString aracMetni(const QVariant &id)
+{
+    if (!DmGenel || id.isNull() || !DmGenel->qryArac.isActive())
+        return {};
+    DataSet &arac = DmGenel->qryArac;
+    const int row = arac.find(QStringLiteral("ID"), id);
+    if (row < 0)
+        return {};
+    QStringList parcalar;
+    for (const char *alan : {"MARKA", "MODEL", "PLAKA"}) {
+        const QString parca = arac.valueAt(row, arac.fieldIndex(QLatin1String(alan))).toString().trimmed();
+        if (!parca.isEmpty())
+            parcalar << parca;
+    }
+    return parcalar.join(QLatin1Char(' '));
+}
+
+template <typename T> T *yeni(const char *name, QWidget *parent)
+{
+    auto *widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+void listeBagla(LookupComboBox *lookup, DataSet *list, const QStringList &listFields)
+{
+    lookup->setKeyField(QStringLiteral("ID"));
+    lookup->setListFields(listFields);
+    lookup->setListSource(list);
+}
+
+} // namespace
 
 void TfrmPersonel::zimmetSayfasiKur(QWidget *page)
 {
-    Q_UNUSED(page);
+    auto *panel = new QGroupBox(QStringLiteral("Yeni Zimmet"), page);
+    panel->setObjectName(QStringLiteral("lytZimmet"));
+    lytZimmet = panel;
+    // Every entry editor stands directly in the panel: clearing it after a save reaches them all.
+    edtZmTuru = yeni<LookupComboBox>("edtZmTuru", panel);
+    edtZmMalzemeAdi = yeni<TextEdit>("edtZmMalzemeAdi", panel);
+    edtZmMalzeme = yeni<LookupComboBox>("edtZmMalzeme", panel);
+    edtZmArac = yeni<LookupComboBox>("edtZmArac", panel);
+    edtZmNot = yeni<TextEdit>("edtZmNot", panel);
+    btnKaydetPerZimmet = yeni<QPushButton>("btnKaydetPerZimmet", panel);
+    btnKaydetPerZimmet->setText(QStringLiteral("Kaydet"));
+    btnKaydetPerZimmet->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    btnIade = yeni<QToolButton>("btnIade", panel);
+    btnIade->setText(QStringLiteral("Zimmet Düşümü"));
+    btnIade->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The face does nothing; the arrow opens the closing commands.
+    btnIade->setPopupMode(QToolButton::MenuButtonPopup);
+    if (frmAna)
+        btnIade->setMenu(frmAna->menZimmetDusum);
+
+    auto *form = new QFormLayout(panel);
+    form->setObjectName(QStringLiteral("lytZimmetFormu"));
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(4);
+    form->addRow(QStringLiteral("Zimmet Türü"), edtZmTuru);
+    form->addRow(QStringLiteral("Malzeme Adı"), edtZmMalzemeAdi);
+    form->addRow(QStringLiteral("Malzeme"), edtZmMalzeme);
+    form->addRow(QStringLiteral("Araç"), edtZmArac);
+    form->addRow(QStringLiteral("Not"), edtZmNot);
+    auto *dugmeler = new QHBoxLayout;
+    dugmeler->addWidget(btnKaydetPerZimmet);
+    dugmeler->addWidget(btnIade);
+    dugmeler->addStretch(1);
+    form->addRow(dugmeler);
+    // Neither is offered before a type is chosen.
+    lytConGoster(edtZmMalzeme, false);
+    lytConGoster(edtZmArac, false);
+
+    vZimmet = yeni<DataGrid>("vZimmet", page);
+    vZimmet->setColumns({{QStringLiteral("AD"), QStringLiteral("Zimmetlenen Mazlzeme Adı")},
+                         {QStringLiteral("ZIMMET_TUR_ID"), QStringLiteral("Zimmet Türü")},
+                         {QStringLiteral("URUN_ID"), QStringLiteral("Zimmetlenen Malzeme")},
+                         {QStringLiteral("ARAC_ID"), QStringLiteral("Araç")},
+                         {QStringLiteral("TARIH"), QStringLiteral("Zimmet Tarihi")},
+                         {QStringLiteral("IADE"), QStringLiteral("İade Edildi")},
+                         {QStringLiteral("IADE_TARIHI"), QStringLiteral("İade Tarihi")},
+                         {QStringLiteral("KULLANILDI"), QStringLiteral("Sarf Olarak Kullanıldı")},
+                         {QStringLiteral("ACIKLAMA"), QStringLiteral("Not")}});
+    vZimmet->setDisplayMapper(QStringLiteral("IADE"), &TfrmPersonel::vZimmetIADEGetDisplayText);
+    vZimmet->setDisplayMapper(QStringLiteral("KULLANILDI"), &TfrmPersonel::vZimmetKULLANILDIGetDisplayText);
+    vZimmet->setDisplayMapper(QStringLiteral("ARAC_ID"), &aracMetni);
+    vZimmet->setIncrementalSearch(true);
+    vZimmet->setNavigatorVisible(true);
+    vZimmet->navigator()->setTextFormat(QStringLiteral("[RecordIndex] / [RecordCount]"));
+
+    auto *sayfa = new QVBoxLayout(page);
+    sayfa->setContentsMargins(6, 6, 6, 6);
+    sayfa->addWidget(lytZimmet);
+    sayfa->addWidget(vZimmet, 1);
+
+    if (DmGenel && DmKod) {
+        listeBagla(edtZmTuru, &DmKod->qryZimmetTuru, {QStringLiteral("AD")});
+        listeBagla(edtZmMalzeme, &DmGenel->qryUrunDemirbas, {QStringLiteral("URUN_ADI")});
+        listeBagla(edtZmArac, &DmGenel->qryArac,
+                   {QStringLiteral("MARKA"), QStringLiteral("MODEL"), QStringLiteral("PLAKA")});
+        vZimmet->setDataSource(&DmGenel->dsZimmet);
+        vZimmet->setLookupColumn(QStringLiteral("ZIMMET_TUR_ID"), &DmKod->qryZimmetTuru, QStringLiteral("ID"),
+                                 QStringLiteral("AD"));
+        vZimmet->setLookupColumn(QStringLiteral("URUN_ID"), &DmGenel->qryUrunDemirbas, QStringLiteral("ID"),
+                                 QStringLiteral("URUN_ADI"));
+        // The vehicle texts come from the vehicle list: shown again when it is read.
+        connect(&DmGenel->qryArac, &DataSet::rowsReset, vZimmet,
+                [this] { vZimmet->view()->viewport()->update(); });
+    }
+
+    connect(edtZmTuru, &LookupComboBox::closeUp, this, &TfrmPersonel::edtZmTuruPropertiesCloseUp);
+    connect(btnKaydetPerZimmet, &QPushButton::clicked, this, &TfrmPersonel::btnKaydetPerZimmetClick);
+    zimmetGirisSinirlariniUygula();
+}
+
+void TfrmPersonel::zimmetGirisSinirlariniUygula()
+{
+    SetAlanSiniri(edtZmMalzemeAdi, QStringLiteral("ZIMMET"), QStringLiteral("AD"));
+    SetAlanSiniri(edtZmNot, QStringLiteral("ZIMMET"), QStringLiteral("ACIKLAMA"));
+}
+
+void TfrmPersonel::lytConGoster(LookupComboBox *editor, bool goster)
+{
+    if (auto *form = qobject_cast<QFormLayout *>(lytZimmet->layout()))
+        form->setRowVisible(editor, goster);
+}
+
+bool TfrmPersonel::lytConMalzemeVisible() const
+{
+    auto *form = qobject_cast<QFormLayout *>(lytZimmet->layout());
+    return form && form->isRowVisible(edtZmMalzeme);
+}
+
+bool TfrmPersonel::lytConAracVisible() const
+{
+    auto *form = qobject_cast<QFormLayout *>(lytZimmet->layout());
+    return form && form->isRowVisible(edtZmArac);
+}
+
+QString TfrmPersonel::vZimmetIADEGetDisplayText(const QVariant &value)
+{
+    return evetHayir(value);
+}
+
+QString TfrmPersonel::vZimmetKULLANILDIGetDisplayText(const QVariant &value)
+{
+    return evetHayir(value);
+}
+
+void TfrmPersonel::edtZmTuruPropertiesCloseUp()
+{
+    if (!dolu(edtZmTuru->text()))
+        return;
+    // A fixture chosen for another type never goes with the row.
+    edtZmMalzeme->clearEntry();
+    if (edtZmTuru->rowOfKey(edtZmTuru->editValue()) == AracTuruSirasi) {
+        lytConGoster(edtZmMalzeme, false);
+        lytConGoster(edtZmArac, true);
+    } else {
+        lytConGoster(edtZmMalzeme, true);
+        lytConGoster(edtZmArac, false);
+        edtZmArac->clearEntry();
+    }
+}
+
+void TfrmPersonel::btnKaydetPerZimmetClick()
+{
+    if (!((dolu(edtZmMalzeme->text()) || dolu(edtZmArac->text())) && dolu(edtZmMalzemeAdi->text()) &&
+          dolu(edtZmTuru->text()))) {
+        SetMesajGoster(ZimmetEksikMesaji);
+        return;
+    }
+    DataSet &personel = DmGenel->qryPersonel;
+    const QVariant personelId =
+        personel.isActive() && !personel.isEmpty() && personel.state() != DataSetState::Insert
+            ? personel.fieldByName(QStringLiteral("ID")).value()
+            : QVariant();
+    if (personelId.isNull() || !personelId.isValid()) {
+        SetMesajGoster(PersonelYokMesaji);
+        return;
+    }
+    QString sql;
+    try {
+        sql = ZimmetEkleSql + SqlMetni(edtZmMalzemeAdi->text()) + Virgul + SqlTamSayi(personelId) + Virgul +
+              SqlTamSayi(edtZmTuru->editValue()) + Virgul + GetSqlDegeri(edtZmMalzeme) + Virgul +
+              GetSqlDegeri(edtZmArac) + Virgul + SqlMetni(edtZmNot->text()) + QStringLiteral(")");
+    } catch (const std::exception &error) {
+        SetHataGoster(error, KayitYapilamadi);
+        return;
+    }
+    if (!GetSqlCalistir(sql, &DmGenel->qryZimmet)) {
+        SetSonSqlHatasiGoster(KayitYapilamadi);
+        return;
+    }
+    frmAna->VeyMsg->show(QStringLiteral("Zimmet Kayıt İşlemi"),
+                         Tirnak + personel.fieldByName(QStringLiteral("AD_SOYAD")).asString() + Tirnak +
+                             QStringLiteral(" için Yeni Zimmet Yapıldı."));
+    SetAlanTemizle(lytZimmet);
 }
