@@ -579,8 +579,10 @@ void TfrmAna::FormShow()
             con.setServer(RegistryOku(root, ProgramAnahtari, Sunucu, QString()));
             con.setDatabase(RegistryOku(root, ProgramAnahtari, VeriTabaniYolu, QString()));
             con.connect();
-        } catch (const std::exception &) {
-            SetMesajGoster(QStringLiteral("Registery den kayıtlar okunurken/Bağlantı sağlanırken bir hata oluştu"));
+        } catch (const std::exception &error) {
+            // The reason (the file held by another program, a server that is away) comes under the text.
+            SetHataGoster(error,
+                          QStringLiteral("Registery den kayıtlar okunurken/Bağlantı sağlanırken bir hata oluştu"));
             fbaglan->exec();
         }
     }
@@ -593,7 +595,7 @@ void TfrmAna::FormShow()
         FGiris->btnGiris->click();
     } catch (const SqlError &error) {
         // Without the staff list or a login the program cannot be used.
-        SetMesajGoster(error.message());
+        SetHataGoster(error);
         ProcessExit::now(1);
     } catch (const LoginError &error) {
         SetMesajGoster(error.message());

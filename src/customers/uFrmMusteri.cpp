@@ -121,16 +121,6 @@ void alanBagla(DbControl *editor, const char *field)
 }
 
 // Detail lists are short: columns take their contents' width, a long address at most a third of the grid.
-void sutunlariSigdir(DataGrid *grid)
-{
-    QTableView *view = grid->view();
-    view->resizeColumnsToContents();
-    const int sinir = qMax(220, view->viewport()->width() / 3);
-    for (int column = 0; column < view->model()->columnCount(); ++column) {
-        if (view->columnWidth(column) > sinir)
-            view->setColumnWidth(column, sinir);
-    }
-}
 
 // The persons-add button's picture: a person with a plus sign.
 QIcon kisiEkleSimgesi()
@@ -717,7 +707,7 @@ void TfrmMusteri::VeriModulleriniBagla()
     }
     vgMusteriKisi->setDataSource(&DmGenel->dsMusteriKisi);
     for (DataGrid *grid : {grMusteriKisi, grMusteriAdres, grMusteriBanka})
-        connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] { sutunlariSigdir(grid); });
+        grid->setFitColumnsOnReset(true);
 
     FormDuzeniniYukle();
 }
@@ -730,7 +720,7 @@ void TfrmMusteri::btnMusteriYeniClick()
         SetSorguAc(&DmGenel->qryMusteri, false);
         DmGenel->qryMusteri.append();
     } catch (const SqlError &error) {
-        SetMesajGoster(error.message());
+        SetHataGoster(error);
     }
 }
 
@@ -746,7 +736,7 @@ void TfrmMusteri::btnMusteriDuzenleClick()
     } catch (const SqlError &error) {
         // Nothing to edit (no customer, or the list is not open): the toggle does not stay down.
         btnMusteriDuzenle->setChecked(false);
-        SetMesajGoster(error.message());
+        SetHataGoster(error);
     }
 }
 
@@ -868,7 +858,7 @@ void TfrmMusteri::lcSektorPropertiesChange()
     try {
         SetAltListeYukle(lcSektor, &DmKod->qrySektorAlt);
     } catch (const SqlError &error) {
-        SetMesajGoster(error.message());
+        SetHataGoster(error);
     }
 }
 
@@ -889,7 +879,7 @@ void TfrmMusteri::lcIlPropertiesCloseUp()
     try {
         SetAltListeYukle(lcIl, &DmKod->qryIlce);
     } catch (const SqlError &error) {
-        SetMesajGoster(error.message());
+        SetHataGoster(error);
     }
 }
 
@@ -898,7 +888,7 @@ void TfrmMusteri::lcBankaIlPropertiesCloseUp()
     try {
         SetAltListeYukle(lcBankaIl, &DmKod->qryIlce);
     } catch (const SqlError &error) {
-        SetMesajGoster(error.message());
+        SetHataGoster(error);
     }
 }
 
@@ -994,10 +984,10 @@ void TfrmMusteri::SayfaMusteriPageChanging(TabSheet *newPage)
         SetSorguAc(&DmKod->qryililce, false);
         SetSorguAc(&DmKod->qryIl, false);
     } catch (const SqlError &error) {
-        SetMesajGoster(error.message());
+        SetHataGoster(error);
     }
     // The look-up columns have their texts only now.
-    sutunlariSigdir(newPage == syfAdres ? grMusteriAdres : grMusteriBanka);
+    (newPage == syfAdres ? grMusteriAdres : grMusteriBanka)->fitColumns();
 }
 
 // --- Arrangement of the record -------------------------------------------------------

@@ -138,16 +138,6 @@ QVariant listeDegeri(const DataSet &list, const QVariant &key, const QString &co
 }
 
 // Detail lists are short: columns take their contents' width, a long text at most a third of the grid.
-void sutunlariSigdir(DataGrid *grid)
-{
-    QTableView *view = grid->view();
-    view->resizeColumnsToContents();
-    const int sinir = qMax(220, view->viewport()->width() / 3);
-    for (int column = 0; column < view->model()->columnCount(); ++column) {
-        if (view->columnWidth(column) > sinir)
-            view->setColumnWidth(column, sinir);
-    }
-}
 
 void satirEkle(QGridLayout *layout, const QString &caption, QWidget *editor, int row, int column)
 {
@@ -671,7 +661,7 @@ void TfrmPersonel::veriModulleriniBagla()
     vAnket->setLookupColumn(QStringLiteral("AKTIVITE_ID"), &DmGenel->qryAktivite, QStringLiteral("ID"),
                             QStringLiteral("AD"));
     for (DataGrid *grid : {vSFD, vSF, vAnket}) {
-        connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] { sutunlariSigdir(grid); });
+        grid->setFitColumnsOnReset(true);
         grid->setIncrementalSearch(true);
         grid->setNavigatorVisible(true);
         grid->navigator()->setTextFormat(QStringLiteral("[RecordIndex] / [RecordCount]"));
@@ -688,7 +678,7 @@ void TfrmPersonel::btnYeniClick()
         SetSorguAc(&DmGenel->qryPersonel, false);
         DmGenel->qryPersonel.append();
     } catch (const SqlError &error) {
-        SetMesajGoster(error.message());
+        SetHataGoster(error);
     }
 }
 
@@ -704,7 +694,7 @@ void TfrmPersonel::btnDuzenleClick()
     } catch (const SqlError &error) {
         // Nothing to edit: the toggle does not stay down.
         btnDuzenle->setChecked(false);
-        SetMesajGoster(error.message());
+        SetHataGoster(error);
     }
 }
 
@@ -818,7 +808,7 @@ void TfrmPersonel::SayfaPersonelPageChanging(TabSheet *newPage)
             SetSorguAc(kisiAdlari, true);
             // The look-up columns have their texts only now.
             anketBirlesikHucreleriKur();
-            sutunlariSigdir(vAnket);
+            vAnket->fitColumns();
         } else if (newPage == syfZimmet) {
             SetSorguAc(&DmKod->qryZimmetTuru, false);
             SetSorguAc(&DmGenel->qryUrunDemirbas, false);

@@ -142,6 +142,7 @@ void TfrmPersonel::zimmetSayfasiKur(QWidget *page)
     vZimmet->setDisplayMapper(QStringLiteral("IADE"), &TfrmPersonel::vZimmetIADEGetDisplayText);
     vZimmet->setDisplayMapper(QStringLiteral("KULLANILDI"), &TfrmPersonel::vZimmetKULLANILDIGetDisplayText);
     vZimmet->setDisplayMapper(QStringLiteral("ARAC_ID"), &aracMetni);
+    vZimmet->setFitColumnsOnReset(true);
     vZimmet->setIncrementalSearch(true);
     vZimmet->setNavigatorVisible(true);
     vZimmet->navigator()->setTextFormat(QStringLiteral("[RecordIndex] / [RecordCount]"));

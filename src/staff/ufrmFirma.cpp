@@ -121,16 +121,6 @@ void satirEkle(QGridLayout *layout, const QString &caption, QWidget *editor, int
 }
 
 // Columns take their contents' width, a long address at most a third of the grid.
-void sutunlariSigdir(DataGrid *grid)
-{
-    QTableView *view = grid->view();
-    view->resizeColumnsToContents();
-    const int sinir = qMax(220, view->viewport()->width() / 3);
-    for (int column = 0; column < view->model()->columnCount(); ++column) {
-        if (view->columnWidth(column) > sinir)
-            view->setColumnWidth(column, sinir);
-    }
-}
 
 // A person with a sign: a magnifier for details, a plus for a new one.
 QIcon personelSimgesi(bool yeniKayit)
@@ -707,7 +697,7 @@ void TfrmFirma::VeriModulleriniBagla()
         grid->navigator()->setTextFormat(QStringLiteral("[RecordIndex] / [RecordCount]"));
         if (frmAna)
             grid->setContextMenu(frmAna->menGenel);
-        connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] { sutunlariSigdir(grid); });
+        grid->setFitColumnsOnReset(true);
     }
 
     listeBagla(lcAdresTuru, &DmKod->qryAdresTuru);
@@ -988,7 +978,7 @@ void TfrmFirma::SayfaFirmaPageChanging(TabSheet *newPage)
         SetHataGoster(error);
     }
     // The look-up columns have their texts only now.
-    sutunlariSigdir(newPage == syfAdres ? grFirmaAdres : grFirmaBanka);
+    (newPage == syfAdres ? grFirmaAdres : grFirmaBanka)->fitColumns();
 }
 
 void TfrmFirma::ikonlariYerlestir()

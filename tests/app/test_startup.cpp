@@ -95,8 +95,12 @@ TEST_F(Startup, AStoredPathThatFailsShowsTheMessageThenTheDialog)
     ModalHelper helper(connectTo(program.database().path()));
     program.start();
     ASSERT_FALSE(TaskDialog::history().isEmpty());
-    EXPECT_EQ(TaskDialog::history().first().content,
-              QStringLiteral("Registery den kayıtlar okunurken/Bağlantı sağlanırken bir hata oluştu"));
+    // The design's text first, then the reason.
+    const QString mesaj = TaskDialog::history().first().content;
+    EXPECT_TRUE(mesaj.startsWith(
+        QStringLiteral("Registery den kayıtlar okunurken/Bağlantı sağlanırken bir hata oluştu\r\n")))
+        << mesaj.toStdString();
+    EXPECT_GT(mesaj.size(), 75);
     EXPECT_EQ(TaskDialog::history().first().title, QStringLiteral("Mrv Çağrı Yönetim"));
     EXPECT_TRUE(helper.done());
     EXPECT_TRUE(program.giris->NorvaleKullanici1->Giris());

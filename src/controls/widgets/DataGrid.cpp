@@ -200,6 +200,23 @@ void DataGrid::setIncrementalSearch(bool on)
     m_searchText.clear();
 }
 
+void DataGrid::fitColumns()
+{
+    m_view->resizeColumnsToContents();
+    const int limit = qMax(220, m_view->viewport()->width() / 3);
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (m_view->columnWidth(column) > limit)
+            m_view->setColumnWidth(column, limit);
+    }
+}
+
+void DataGrid::setFitColumnsOnReset(bool onEveryReset)
+{
+    disconnect(m_fitOnReset);
+    if (onEveryReset)
+        m_fitOnReset = connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::fitColumns);
+}
+
 void DataGrid::setNavigatorVisible(bool visible)
 {
     m_navigator->setVisible(visible);

@@ -90,6 +90,11 @@ public:
     bool incrementalSearch() const { return m_incrementalSearch; }
     QString searchText() const { return m_searchText; }
 
+    // Columns as wide as their header and contents, none wider than a third of the
+    // grid (at least 220 pixels); with `onEveryReset` again whenever the rows are read.
+    void fitColumns();
+    void setFitColumnsOnReset(bool onEveryReset);
+
     void setNavigatorVisible(bool visible);
     bool isNavigatorVisible() const;
     Navigator *navigator() const { return m_navigator; }
@@ -134,4 +139,5 @@ private:
     bool m_incrementalSearch = true;
     QString m_searchText;
     int m_searchRow = -1; // the row the search text was found on
+    QMetaObject::Connection m_fitOnReset;
 };
