@@ -3,6 +3,7 @@
 #include "app/uAna.h"
 #include "common/uDogrulama.h"
 #include "common/uHata.h"
+#include "common/uEkranYardimci.h"
 #include "common/uOrtakIslemler.h"
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
@@ -70,35 +71,9 @@ const QString ReferansIle = QStringLiteral("Referans ile");
 const QChar Tirnak = QLatin1Char('"');
 const QString Virgul = QStringLiteral(",");
 
-bool dolu(const QString &text)
-{
-    return !text.trimmed().isEmpty();
-}
 
-// The key chosen in a look-up, for a statement: its digits, or Null while nothing is chosen.
-QString secilenAnahtar(const LookupComboBox *lookup)
-{
-    return SqlTamSayi(dolu(lookup->text()) ? lookup->editValue() : QVariant());
-}
 
-template <typename T> T *yeni(const char *name, QWidget *parent = nullptr)
-{
-    auto *widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
-QFormLayout *formDuzeni(QWidget *parent)
-{
-    auto *form = new QFormLayout(parent);
-    form->setContentsMargins(8, 6, 8, 6);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    form->setHorizontalSpacing(10);
-    form->setVerticalSpacing(4);
-    return form;
-}
 
 QGroupBox *grup(const char *name, const QString &title, QWidget *parent)
 {

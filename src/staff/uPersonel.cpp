@@ -2,6 +2,7 @@
 
 #include "app/uAna.h"
 #include "common/uHata.h"
+#include "common/uEkranYardimci.h"
 #include "common/uOrtakIslemler.h"
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
@@ -75,29 +76,8 @@ const QChar Tirnak = QLatin1Char('"');
 const QString Virgul = QStringLiteral(",");
 const QString Null = QStringLiteral("Null");
 
-bool dolu(const QString &text)
-{
-    return !text.trimmed().isEmpty();
-}
 
-template <typename T> T *yeni(const char *name, QWidget *parent = nullptr)
-{
-    auto *widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
-QFormLayout *formDuzeni(QWidget *parent)
-{
-    auto *form = new QFormLayout(parent);
-    form->setContentsMargins(8, 6, 8, 6);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    form->setHorizontalSpacing(10);
-    form->setVerticalSpacing(4);
-    return form;
-}
 
 QGroupBox *grup(const char *name, const QString &title, QWidget *parent)
 {
@@ -119,11 +99,6 @@ void listeBagla(LookupComboBox *lookup, DataSet *list, const QStringList &listFi
     lookup->setListSource(list);
 }
 
-// The key chosen in a look-up, for a statement: its digits, or Null while nothing is chosen.
-QString secilenAnahtar(const LookupComboBox *lookup)
-{
-    return SqlTamSayi(dolu(lookup->text()) ? lookup->editValue() : QVariant());
-}
 
 // A column of a list's row found by its key; null when the key is not in the list.
 QVariant listeDegeri(const DataSet &list, const QVariant &key, const QString &column)

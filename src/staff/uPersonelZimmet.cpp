@@ -5,6 +5,7 @@
 
 #include "app/uAna.h"
 #include "common/uHata.h"
+#include "common/uEkranYardimci.h"
 #include "common/uOrtakIslemler.h"
 #include "controls/data/DataSet.h"
 #include "controls/widgets/AlertManager.h"
@@ -43,10 +44,6 @@ const QString Virgul = QStringLiteral(",");
 // The vehicle type is the second entry of the type list.
 constexpr int AracTuruSirasi = 1;
 
-bool dolu(const QString &text)
-{
-    return !text.trimmed().isEmpty();
-}
 
 QString evetHayir(const QVariant &value)
 {
@@ -72,12 +69,6 @@ QString aracMetni(const QVariant &id)
     return parcalar.join(QLatin1Char(' '));
 }
 
-template <typename T> T *yeni(const char *name, QWidget *parent)
-{
-    auto *widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 void listeBagla(LookupComboBox *lookup, DataSet *list, const QStringList &listFields)
 {
