@@ -7,6 +7,7 @@
 #include "controls/sql/SqlError.h"
 #include "controls/widgets/AlertManager.h"
 #include "controls/widgets/Backstage.h"
+#include "controls/widgets/DbEditors.h"
 #include "controls/widgets/Editors.h"
 #include "controls/widgets/FocusNavigation.h"
 #include "controls/widgets/MessageBox.h"
@@ -17,6 +18,7 @@
 #include "controls/widgets/Skins.h"
 #include "controls/widgets/StatusBar.h"
 #include "controls/widgets/TaskDialog.h"
+#include "controls/widgets/Updater.h"
 #include "customers/uFrmMusteri.h"
 #include "data/kvVeyRegistry.h"
 #include "data/uBaglan.h"
@@ -36,6 +38,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -45,6 +50,8 @@
 #include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <limits>
 
 TfrmAna *frmAna = nullptr;
 TMusteriBul AktifMusteriBul = mbBilinmiyor;
@@ -80,6 +87,13 @@ const QColor kOrange(0xe6, 0x7e, 0x22);
 const QColor kRed(0xc0, 0x39, 0x2b);
 const QColor kPurple(0x6a, 0x1b, 0x9a);
 const QColor kGrey(0x60, 0x6b, 0x78);
+
+// The settings-store value holding the update-information file's address.
+const QString GuncellemeAdresiDegeri = QStringLiteral("GuncellemeAdresi");
+const QString GuncelSurumMesaji = QStringLiteral("Programın en güncel sürümünü kullanıyorsunuz (Sürüm %1).");
+const QString YeniSurumMesaji = QStringLiteral(
+    "Programın yeni bir sürümü var: %1 (kullandığınız sürüm %2).\r\nYeni sürümü buradan edinebilirsiniz: %3");
+const QString GuncellemeBilgisiYokMesaji = QStringLiteral("Güncelleme kontrolü yapılamadı.\r\n%1");
 
 // The shared queries a person edits through bound editors.
 QList<DataSet *> duzenlenebilirSorgular()
@@ -416,6 +430,10 @@ void TfrmAna::ribbonKur()
     connect(barAction(QStringLiteral("dxBarButton25")), &QAction::triggered, this, &TfrmAna::dxBarButton25Click);
     connect(barAction(QStringLiteral("dxBarButton26")), &QAction::triggered, this, &TfrmAna::dxBarButton26Click);
     connect(barAction(QStringLiteral("btnFirma")), &QAction::triggered, this, &TfrmAna::btnFirmaClick);
+    connect(barAction(QStringLiteral("dxBarButton27")), &QAction::triggered, this, &TfrmAna::dxBarButton27Click);
+    connect(barAction(QStringLiteral("dxBarButton28")), &QAction::triggered, this, &TfrmAna::dxBarButton28Click);
+    connect(barAction(QStringLiteral("dxBarButton29")), &QAction::triggered, this, &TfrmAna::dxBarButton29Click);
+    connect(barAction(QStringLiteral("dxBarButton30")), &QAction::triggered, this, &TfrmAna::dxBarButton30Click);
 }
 
 void TfrmAna::backstageKur()
@@ -448,17 +466,153 @@ void TfrmAna::backstageKur()
     vt->addStretch();
 
     tabSAyarlar = ribbonAnaMenu->addTab(QStringLiteral("tabSAyarlar"), QStringLiteral("Ayarlar"));
-    auto *ayarlar = new QVBoxLayout(tabSAyarlar);
-    cbMenuAyarKaydet = new QCheckBox(QStringLiteral("Sekme Menüsü ve Buton Ayarlarını Kaydet"), tabSAyarlar);
-    cbMenuAyarKaydet->setObjectName(QStringLiteral("cbMenuAyarKaydet"));
-    ayarlar->addWidget(cbMenuAyarKaydet);
-    ayarlar->addStretch();
+    ayarlarSayfasiKur();
 
     tabSCikis = ribbonAnaMenu->addTab(QStringLiteral("tabSCikis"), QStringLiteral("Çıkış"));
 
     connect(ribbonAnaMenu, &Backstage::tabChanging, this, &TfrmAna::ribbonAnaMenuTabChanging, Qt::DirectConnection);
     connect(gcVeriTabani, &BackstageGallery::itemClicked, this, &TfrmAna::gcVeriTabaniItemClick);
     connect(cbMenuAyarKaydet, &QCheckBox::clicked, this, &TfrmAna::cbMenuAyarKaydetClick);
+    connect(btnKayitPer, &QPushButton::clicked, this, &TfrmAna::btnKayitPerClick);
+    connect(cxButton1, &QPushButton::clicked, this, &TfrmAna::cxButton1Click);
+}
+
+void TfrmAna::ayarlarSayfasiKur()
+{
+    auto *ayarlar = new QVBoxLayout(tabSAyarlar);
+    cxPageControl1 = new PageControl(tabSAyarlar);
+    cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
+    ayarlar->addWidget(cxPageControl1, 1);
+
+    cxTabSheet1 = new TabSheet(QStringLiteral("cxTabSheet1"), QStringLiteral("Genel"));
+    cxPageControl1->addSheet(cxTabSheet1);
+    auto *genel = new QVBoxLayout(cxTabSheet1);
+    auto *puanlar = new QFormLayout;
+    edtAyarAnketPuan = new DbSpinEdit(cxTabSheet1);
+    edtAyarAnketPuan->setObjectName(QStringLiteral("edtAyarAnketPuan"));
+    cxDBSpinEdit1 = new DbSpinEdit(cxTabSheet1);
+    cxDBSpinEdit1->setObjectName(QStringLiteral("cxDBSpinEdit1"));
+    for (DbSpinEdit *puan : {edtAyarAnketPuan, cxDBSpinEdit1})
+        puan->setRange(0, std::numeric_limits<qint32>::max());
+    puanlar->addRow(QStringLiteral("Personelin Anketten En Fazla Alabileceği Puan"), edtAyarAnketPuan);
+    puanlar->addRow(QStringLiteral("Personel Hedef Tutturma Puanı"), cxDBSpinEdit1);
+    genel->addLayout(puanlar);
+
+    cxDBRadioGroup1 = new DbRadioGroup(QStringLiteral("Pirim hesabına esas alınacak işlem"), cxTabSheet1);
+    cxDBRadioGroup1->setObjectName(QStringLiteral("cxDBRadioGroup1"));
+    cxDBRadioGroup1->addItem(QStringLiteral("İş Sayısı"), QStringLiteral("0"));
+    cxDBRadioGroup1->addItem(QStringLiteral("İş Karşılığı Kâr Tutarı"), QStringLiteral("1"));
+    genel->addWidget(cxDBRadioGroup1);
+
+    auto *katsayilar = new QGroupBox(QStringLiteral("Puan/Pirim dönüşüm katsayısı"), cxTabSheet1);
+    auto *katsayiFormu = new QFormLayout(katsayilar);
+    cxDBCurrencyEdit1 = new DbCurrencyEdit(katsayilar);
+    cxDBCurrencyEdit1->setObjectName(QStringLiteral("cxDBCurrencyEdit1"));
+    cxDBCurrencyEdit2 = new DbCurrencyEdit(katsayilar);
+    cxDBCurrencyEdit2->setObjectName(QStringLiteral("cxDBCurrencyEdit2"));
+    // The columns keep four decimals.
+    for (DbCurrencyEdit *katsayi : {cxDBCurrencyEdit1, cxDBCurrencyEdit2})
+        katsayi->setDecimals(4);
+    katsayiFormu->addRow(QStringLiteral("İş Sayısı için"), cxDBCurrencyEdit1);
+    katsayiFormu->addRow(QStringLiteral("İş Karşılığı Gelir Tutarı için"), cxDBCurrencyEdit2);
+    genel->addWidget(katsayilar);
+    genel->addStretch();
+
+    auto *dugmeler = new QHBoxLayout;
+    dugmeler->addStretch();
+    btnKayitPer = new QPushButton(QStringLiteral("Değişiklikleri Kaydet"), cxTabSheet1);
+    btnKayitPer->setObjectName(QStringLiteral("btnKayitPer"));
+    cxButton1 = new QPushButton(QStringLiteral("Versiyon Kontroü"), cxTabSheet1);
+    cxButton1->setObjectName(QStringLiteral("cxButton1"));
+    dugmeler->addWidget(btnKayitPer);
+    dugmeler->addWidget(cxButton1);
+    genel->addLayout(dugmeler);
+
+    cxTabSheet2 = new TabSheet(QStringLiteral("cxTabSheet2"), QStringLiteral("Tasarım"));
+    cxPageControl1->addSheet(cxTabSheet2);
+    auto *tasarim = new QVBoxLayout(cxTabSheet2);
+    // Restoring the defaults has no action yet.
+    BtnAyarMusteri = new QPushButton(QStringLiteral("Varsayılan Ayarları Geri Yükle"), cxTabSheet2);
+    BtnAyarMusteri->setObjectName(QStringLiteral("BtnAyarMusteri"));
+    BtnAyarMusteri->setToolTip(QStringLiteral("Varsayılan Ayarlar"));
+    BtnAyarMusteri->setFlat(true);
+    tasarim->addWidget(BtnAyarMusteri, 0, Qt::AlignLeft);
+    cbAyarFormTasarimi =
+        new DbCheckBox(QStringLiteral("Form ve Nesne Tasarımı Düzenlenebilir Olsun"), cxTabSheet2);
+    cbAyarFormTasarimi->setObjectName(QStringLiteral("cbAyarFormTasarimi"));
+    tasarim->addWidget(cbAyarFormTasarimi);
+    cbMenuAyarKaydet = new QCheckBox(QStringLiteral("Sekme Menüsü ve Buton Ayarlarını Kaydet"), cxTabSheet2);
+    cbMenuAyarKaydet->setObjectName(QStringLiteral("cbMenuAyarKaydet"));
+    tasarim->addWidget(cbMenuAyarKaydet);
+    tasarim->addStretch();
+    cxPageControl1->setActiveSheet(cxTabSheet1);
+}
+
+void TfrmAna::ayarlarBagla()
+{
+    if (!DmGenel)
+        return;
+    // AYARLAR is a single row without a key column: a written row is found again
+    // by its survey maximum as read, which no other desktop's save can change unseen.
+    DmGenel->qryAyarlar.setKeyField(QStringLiteral("ANKET_PUAN_MAX"));
+    const QList<QPair<DbControl *, const char *>> alanlar = {
+        {edtAyarAnketPuan, "ANKET_PUAN_MAX"}, {cxDBSpinEdit1, "HEDEF_PUAN"},
+        {cxDBRadioGroup1, "HEDEF_TURU"},      {cxDBCurrencyEdit1, "KATSAYI_IS"},
+        {cxDBCurrencyEdit2, "KATSAYI_GELIR"}, {cbAyarFormTasarimi, "FORM_TASARIMI"}};
+    for (const auto &[editor, alan] : alanlar) {
+        editor->setDataSource(&DmGenel->dsAyarlar);
+        editor->setDataField(QLatin1String(alan));
+    }
+}
+
+void TfrmAna::btnKayitPerClick()
+{
+    DataSet &ayarlar = DmGenel->qryAyarlar;
+    if (!ayarlar.isEditing())
+        return;
+    try {
+        ayarlar.post();
+    } catch (const PostAborted &) {
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Kayıt İşlemi Yapılamadı!"));
+    }
+}
+
+QVariant TfrmAna::ayarDegeri(const QString &column) const
+{
+    if (!DmGenel || !DmGenel->qryAyarlar.isActive() || DmGenel->qryAyarlar.isEmpty())
+        return {};
+    return DmGenel->qryAyarlar.value(column);
+}
+
+void TfrmAna::cxButton1Click()
+{
+    Updater *guncelleyici = Guncelleyici();
+    // The address lives in the settings store so it can be moved without a new build.
+    guncelleyici->setInfoFileUrl(RegistryOku(RegistryRoot::CurrentUser, kvVeyRegistry::ProgramAnahtari,
+                                             GuncellemeAdresiDegeri, guncelleyici->infoFileUrl()));
+    Updater::Result sonuc;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        sonuc = guncelleyici->checkUpdate();
+        QApplication::restoreOverrideCursor();
+    }
+    const QString surum = guncelleyici->versionNumber();
+    switch (sonuc) {
+    case Updater::Result::UpToDate:
+        SetMesajGoster(GuncelSurumMesaji.arg(surum));
+        break;
+    case Updater::Result::UpdateAvailable: {
+        // Without a download address the information file's own address is the lead.
+        const QString nereden =
+            guncelleyici->downloadUrl().isEmpty() ? guncelleyici->infoFileUrl() : guncelleyici->downloadUrl();
+        SetMesajGoster(YeniSurumMesaji.arg(guncelleyici->availableVersion(), surum, nereden));
+        break;
+    }
+    case Updater::Result::InfoUnavailable:
+        SetMesajGoster(GuncellemeBilgisiYokMesaji.arg(guncelleyici->errorText()));
+        break;
+    }
 }
 
 void TfrmAna::FrameOlustur(TFrameModul modul)
@@ -525,6 +679,7 @@ void TfrmAna::FrameGoster(TFrameModul modul)
 void TfrmAna::VeriModulleriniBagla()
 {
     SetHataYonetimiKur();
+    ayarlarBagla();
     if (frmMusteri)
         frmMusteri->VeriModulleriniBagla();
 }
@@ -780,6 +935,78 @@ void TfrmAna::btnFirmaClick()
         return;
     }
     frmFirma->exec();
+}
+
+void TfrmAna::dxBarButton27Click()
+{
+    if (frmGenel->lytArac->isHidden())
+        frmGenel->lytArac->show();
+    QCoreApplication::processEvents();
+    SetSayfaGoster(frmGenel->syfArac);
+    try {
+        SetSorguAc(&DmGenel->qryArac, false);
+        DmGenel->qryArac.append();
+    } catch (const PostAborted &) {
+        // an earlier unsaved vehicle is refused by its check (already said): it stays to be finished
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Araç Kayıt Açılamadı!"));
+        return;
+    }
+    frmGenel->exec();
+}
+
+void TfrmAna::dxBarButton28Click()
+{
+    if (frmGenel->lytAracBakim->isHidden())
+        frmGenel->lytAracBakim->show();
+    SetSayfaGoster(frmGenel->syfAracBakim);
+    try {
+        SetSorguAc(&DmGenel->qryAracBakim, false);
+        SetSorguAc(&DmGenel->qryAracBakPlaka, false);
+        DmGenel->qryAracBakim.append();
+    } catch (const PostAborted &) {
+        // an earlier unsaved record is refused by its check (already said): it stays to be finished
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Araç Bakım Kayıt Açılamadı!"));
+        return;
+    }
+    frmGenel->exec();
+}
+
+void TfrmAna::dxBarButton29Click()
+{
+    // The form is closed here, where isVisible() is always false: ask about the area itself.
+    if (!frmGenel->lytArac->isHidden())
+        frmGenel->lytArac->hide();
+    SetSayfaGoster(frmGenel->syfArac);
+    DataSet &arac = DmGenel->qryArac;
+    if (arac.isEditing())
+        arac.cancel();
+    try {
+        SetSorguAc(&arac, false);
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Araç Listesi Açılamadı!"));
+        return;
+    }
+    frmGenel->exec();
+}
+
+void TfrmAna::dxBarButton30Click()
+{
+    if (!frmGenel->lytAracBakim->isHidden())
+        frmGenel->lytAracBakim->hide();
+    SetSayfaGoster(frmGenel->syfAracBakim);
+    DataSet &bakim = DmGenel->qryAracBakim;
+    if (bakim.isEditing())
+        bakim.cancel();
+    try {
+        SetSorguAc(&bakim, false);
+        SetSorguAc(&DmGenel->qryAracBakPlaka, false);
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Araç Bakım Listesi Açılamadı!"));
+        return;
+    }
+    frmGenel->exec();
 }
 
 bool TfrmAna::GetVeyMusteriVarMi(TMusteriBul musteriBulDetayi)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QVariant>
 
 #include <functional>
 
@@ -11,6 +12,13 @@ class BackstageGallery;
 class BackstageTab;
 class ButtonEdit;
 class DataSet;
+class DbCheckBox;
+class DbCurrencyEdit;
+class DbRadioGroup;
+class DbSpinEdit;
+class PageControl;
+class QPushButton;
+class TabSheet;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -78,6 +86,19 @@ public:
     QAbstractButton *btnVtYedekle;
     QAbstractButton *btnVtGeriYukle;
     QCheckBox *cbMenuAyarKaydet;
+    // The settings page: the single AYARLAR row through DmGenel.dsAyarlar.
+    PageControl *cxPageControl1;
+    TabSheet *cxTabSheet1;
+    TabSheet *cxTabSheet2;
+    DbSpinEdit *edtAyarAnketPuan;
+    DbSpinEdit *cxDBSpinEdit1;
+    DbRadioGroup *cxDBRadioGroup1;
+    DbCurrencyEdit *cxDBCurrencyEdit1;
+    DbCurrencyEdit *cxDBCurrencyEdit2;
+    QPushButton *btnKayitPer;
+    QPushButton *cxButton1;
+    QPushButton *BtnAyarMusteri;
+    DbCheckBox *cbAyarFormTasarimi;
     SkinController *styAna;
     SkinGallery *AnaTema;
     QWidget *pnlAna;
@@ -117,11 +138,22 @@ public:
     void btnBarHesapMakinesiClick();
     void AnaTemaSkinChanged(const QString &skinName);
     void cbMenuAyarKaydetClick();
+    // "Değişiklikleri Kaydet" and "Versiyon Kontroü" on the settings page.
+    void btnKayitPerClick();
+    void cxButton1Click();
+    // A setting as the editors hold it now, saved or not (the bonus calculation
+    // reads HEDEF_PUAN, KATSAYI_IS and KATSAYI_GELIR through it).
+    QVariant ayarDegeri(const QString &column) const;
     void gcVeriTabaniItemClick(QAbstractButton *item);
     void dxBarSubItem5Click();
     void dxBarButton25Click();
     void dxBarButton26Click();
     void btnFirmaClick();
+    // Vehicles and their maintenance on the general form: entry ("Kayıt") or list mode.
+    void dxBarButton27Click();
+    void dxBarButton28Click();
+    void dxBarButton29Click();
+    void dxBarButton30Click();
 
     // "Zimmet Düşüm": return, consume, and undo either, on the focused row of qryZimmet.
     void btnMenDusumYapClick();
@@ -160,6 +192,8 @@ private:
     void FormDestroy();
     void ribbonKur();
     void backstageKur();
+    void ayarlarSayfasiKur();
+    void ayarlarBagla();
     void dialoglariKur();
     void zimmetVeYetkiMenuleriniKur();
     void SetZimmetGuncelle(const QString &sql, const QString &baslik, const QString &metin);

@@ -104,8 +104,8 @@ TfrmGenel::TfrmGenel(QWidget *parent) : QDialog(parent)
     Sayfa = new PageControl(this);
     Sayfa->setObjectName(QStringLiteral("Sayfa"));
     syfPirim = sheet(Sayfa, QStringLiteral("syfPirim"), QStringLiteral("Personel Pirim Hesaplama"));
-    syfArac = sheet(Sayfa, QStringLiteral("syfArac"), QStringLiteral("Araç Listesi"));
-    syfAracBakim = sheet(Sayfa, QStringLiteral("syfAracBakim"), QStringLiteral("Araç Bakım Listesi"));
+    syfArac = sheet(Sayfa, QStringLiteral("syfArac"), QStringLiteral("Araç Kayıt"));
+    syfAracBakim = sheet(Sayfa, QStringLiteral("syfAracBakim"), QStringLiteral("Araç Bakım Kayıt"));
     syfMusteriBul = sheet(Sayfa, QStringLiteral("syfMusteriBul"), QStringLiteral("Müşteri Bul"));
     syfPersonelKayit = sheet(Sayfa, QStringLiteral("syfPersonelKayit"), QStringLiteral("Firma Kişi Kayıt"));
 
@@ -116,6 +116,8 @@ TfrmGenel::TfrmGenel(QWidget *parent) : QDialog(parent)
 
     musteriBulKur();
     personelKayitKur();
+    aracKur();
+    aracBakimKur();
     GirisSinirlariniUygula();
 
     auto *layout = new QVBoxLayout(this);
@@ -134,6 +136,11 @@ TfrmGenel::TfrmGenel(QWidget *parent) : QDialog(parent)
 
 TfrmGenel::~TfrmGenel()
 {
+    // The shared data sets outlive the form: their checks must not reach its editors.
+    if (DmGenel) {
+        DmGenel->qryArac.setBeforePost({});
+        DmGenel->qryAracBakim.setBeforePost({});
+    }
     // Views that outlive the form must not reach it through the global.
     if (frmGenel == this)
         frmGenel = nullptr;

@@ -5,7 +5,14 @@
 class ButtonEdit;
 class CheckBox;
 class CurrencyEdit;
+class DataGrid;
 class DataTree;
+class DbCheckBox;
+class DbCurrencyEdit;
+class DbDateEdit;
+class DbLookupComboBox;
+class DbMemoEdit;
+class DbTextEdit;
 class DateEdit;
 class LookupComboBox;
 class MemoEdit;
@@ -36,6 +43,39 @@ public:
     TabSheet *syfPersonelKayit;
     QWidget *lytArac;
     QWidget *lytAracBakim;
+
+    // Vehicles: entry bound to DmGenel.dsArac above the list.
+    DbTextEdit *edtAracPlaka;
+    DbTextEdit *edtModel;
+    DbTextEdit *edtMarka;
+    DbCheckBox *cxDBCheckBox1; // "Garantisi var"
+    DbDateEdit *cxDBDateEdit1; // warranty start
+    DbDateEdit *cxDBDateEdit2; // warranty end
+    DbMemoEdit *cxDBMemo1;
+    QPushButton *btnYeni;
+    QPushButton *btnKaydet;
+    QPushButton *btnIptal;
+    DataGrid *vArac;
+
+    // Vehicle maintenance: entry bound to DmGenel.dsAracBakim above the list.
+    DbDateEdit *edtBakimTarihi;
+    DbLookupComboBox *edtAracBakPlaka;
+    DbCurrencyEdit *edtBakimKm;
+    DbCurrencyEdit *edtBakimTutari;
+    DbMemoEdit *cxDBMemo2;
+    QPushButton *btnYeni2;
+    QPushButton *btnKaydet2;
+    QPushButton *btnIptal2;
+    DataGrid *vAracBakim;
+
+    void btnYeniClick();
+    void btnKaydetClick();
+    void btnIptalClick();
+    void btnYeni2Click();
+    void btnKaydet2Click();
+    void btnIptal2Click();
+    static QString vAracGARANTI_DURUMUGetDisplayText(const QVariant &value);
+    static QString vAracAKTIFGetDisplayText(const QVariant &value);
 
     // Customer find.
     ButtonEdit *edtBulMusteri;
@@ -95,6 +135,11 @@ protected:
 
 private:
     void musteriBulKur();
+    void aracKur();
+    void aracBakimKur();
+    // The fill-in checks of the two entries; they also guard every post of their data sets.
+    bool aracKaydiTamam();
+    bool aracBakimKaydiTamam();
     void personelKayitKur();
     // Column limits of the unbound person entry.
     void GirisSinirlariniUygula();

@@ -123,6 +123,8 @@ TEST_F(Shell, UnsavedChangesElsewhereAreAskedAboutToo)
     program.dmGenel->qryArac.open();
     program.dmGenel->qryArac.append();
     program.dmGenel->qryArac.setValue(QStringLiteral("PLAKA"), QStringLiteral("06 TS 001"));
+    program.dmGenel->qryArac.setValue(QStringLiteral("MARKA"), QStringLiteral("Ford"));
+    program.dmGenel->qryArac.setValue(QStringLiteral("MODEL"), QStringLiteral("Transit"));
     TaskDialog::queueAnswer(102);
     ana().btnBarCikisClick();
     EXPECT_EQ(TaskDialog::history().size(), 1) << "the exit command asks before leaving";

@@ -764,7 +764,7 @@ void DataSet::refetchRow(int baseRow)
         return;
     SqlTransaction transaction(*m_connection, SqlTransaction::Mode::ReadOnly);
     SqlStatement statement(transaction);
-    statement.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(updatingTable(), m_columns[std::size_t(keyColumn)].field));
+    statement.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IS NOT DISTINCT FROM ?").arg(updatingTable(), m_columns[std::size_t(keyColumn)].field));
     statement.bind(0, key);
     statement.execute();
     if (statement.next()) {
@@ -849,7 +849,7 @@ void DataSet::writeRow(bool inserting, const QStringList &names, const QVariantL
         // desktop saved since this one read it is never overwritten unseen, and a
         // row another desktop is saving right now is refused at once.
         SqlStatement check(transaction);
-        check.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? WITH LOCK")
+        check.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS NOT DISTINCT FROM ? WITH LOCK")
                           .arg(names.join(QStringLiteral(", ")), updatingTable(), keyName));
         check.bind(0, key);
         check.execute();
@@ -872,7 +872,7 @@ void DataSet::writeRow(bool inserting, const QStringList &names, const QVariantL
     for (const QString &name : names)
         assignments << name + QStringLiteral(" = ?");
     SqlStatement statement(transaction);
-    statement.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+    statement.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IS NOT DISTINCT FROM ?")
                           .arg(updatingTable(), assignments.join(QStringLiteral(", ")), keyName));
     bindAll(statement, values);
     statement.bind(static_cast<int>(values.size()), key);
