@@ -100,18 +100,19 @@ ConflictAnswer GetKayitCakismasiCevabi(const RecordConflictError &cakisma)
     if (cakisma.rowDeleted()) {
         std::unique_ptr<TaskDialog> dialog(soruDialogu(
             cakisma.message(), {QStringLiteral("Listeyi Yenile"), QStringLiteral("Düzenlemeye Devam Et")}));
-        dialog->setContent(QStringLiteral("Kaydedilecek bir kayıt kalmadı. Girdiğiniz bilgiler ekranda duruyor; "
-                                          "isterseniz yeni kayıt olarak girebilirsiniz."));
+        dialog->setContent(
+            QStringLiteral("Kaydedilecek bir kayıt kalmadı. Girdiğiniz bilgiler ekranda duruyor; "
+                           "isterseniz yeni kayıt olarak girebilirsiniz."));
         return dialog->execute() == 100 ? ConflictAnswer::Reload : ConflictAnswer::KeepEditing;
     }
     QStringList satirlar;
     for (const FieldDifference &fark : cakisma.differences())
         satirlar << QStringLiteral("%1: açtığınızda %2, şimdi %3, sizin girdiğiniz %4")
-                        .arg(fark.field, degerMetni(fark.original), degerMetni(fark.theirs), degerMetni(fark.mine));
+                        .arg(fark.field, degerMetni(fark.original), degerMetni(fark.theirs),
+                             degerMetni(fark.mine));
     std::unique_ptr<TaskDialog> dialog(soruDialogu(
-        cakisma.message(),
-        {QStringLiteral("Benim Değişikliklerimi Kaydet"), QStringLiteral("Kaydedilmiş Hâlini Yükle"),
-         QStringLiteral("Vazgeç")}));
+        cakisma.message(), {QStringLiteral("Benim Değişikliklerimi Kaydet"),
+                            QStringLiteral("Kaydedilmiş Hâlini Yükle"), QStringLiteral("Vazgeç")}));
     dialog->setContent(QStringLiteral("Değişen alanlar:\r\n") + satirlar.join(QStringLiteral("\r\n")));
     switch (dialog->execute()) {
     case 100:
@@ -157,4 +158,20 @@ bool GetUyariOnayi(const QString &uyari)
     dialog->setDefaultResult(101);
     dialog->setContent(QStringLiteral("Numara yanlış yazılmış olabilir. Düzeltmek için \"Düzelt\"i seçin."));
     return dialog->execute() == 100;
+}
+
+bool GetKayitEkle(const std::function<QString()> &ifade, DataSet *dataSet, const QString &baslik)
+{
+    QString sql;
+    try {
+        sql = ifade();
+    } catch (const std::exception &error) {
+        SetHataGoster(error, baslik); // nothing is run; the entries stay
+        return false;
+    }
+    if (!GetSqlCalistir(sql, dataSet)) {
+        SetSonSqlHatasiGoster(baslik);
+        return false;
+    }
+    return true;
 }

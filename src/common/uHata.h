@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class SqlError;
 
@@ -36,3 +37,10 @@ void SetSonSqlHatasiGoster(const QString &baslik);
 // A warning the user may pass over: true when "Yine de Kaydet" is chosen, false
 // for "Düzelt" (the entries stay for correcting).
 bool GetUyariOnayi(const QString &uyari);
+
+// Builds an entry panel's statement and runs it with GetSqlCalistir, re-reading
+// `dataSet`. A value refused while building (a date that is none, a key that is
+// no number) or a statement the server refuses is told after `baslik`, and
+// nothing is stored. True when the row was stored.
+bool GetKayitEkle(const std::function<QString()> &ifade, DataSet *dataSet,
+                  const QString &baslik = QStringLiteral("Kayıt İşlemi Yapılamadı!"));

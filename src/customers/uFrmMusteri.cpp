@@ -2,8 +2,8 @@
 
 #include "app/uAna.h"
 #include "common/uDogrulama.h"
-#include "common/uHata.h"
 #include "common/uEkranYardimci.h"
+#include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
@@ -70,10 +70,6 @@ const QString BankaEksikMesaji =
 const QString ReferansIle = QStringLiteral("Referans ile");
 const QChar Tirnak = QLatin1Char('"');
 const QString Virgul = QStringLiteral(",");
-
-
-
-
 
 QGroupBox *grup(const char *name, const QString &title, QWidget *parent)
 {
@@ -779,7 +775,8 @@ void TfrmMusteri::btnMusteriSilClick()
         return;
     }
     frmAna->SetVeyKayitSil(QStringLiteral("Müşteri"), QStringLiteral("MUSTERI_AD"), MusteriSilSql,
-                           musteri.fieldByName(QStringLiteral("ID")).asInteger(), &musteri, MusteriBagliSilSql);
+                           musteri.fieldByName(QStringLiteral("ID")).asInteger(), &musteri,
+                           MusteriBagliSilSql);
 }
 
 QString TfrmMusteri::musteriSilmeEngeli(qint32 musteriId)
@@ -877,20 +874,16 @@ void TfrmMusteri::btnKaydetMusteriAdrClick()
         return;
     }
     DataSet &musteri = DmGenel->qryMusteri;
-    QString sql;
-    try {
-        sql = AdresEkleSql + SqlTamSayi(musteri.fieldByName(QStringLiteral("ID")).value()) + Virgul +
-              secilenAnahtar(lcAdresTuru) + Virgul + secilenAnahtar(lcIl) + Virgul + secilenAnahtar(lcIlce) +
-              Virgul + SqlMetni(edtAdres->text().trimmed()) + Virgul + GetSqlDegeri(edtPostaKodu) + Virgul +
-              GetSqlDegeri(edtAdresKodu) + QStringLiteral(")");
-    } catch (const std::exception &error) {
-        SetHataGoster(error, KayitYapilamadi); // nothing is run; the entries stay
+    // A value refused while building, or a statement the server refuses, is told; nothing is stored.
+    if (!GetKayitEkle(
+            [&] {
+                return AdresEkleSql + SqlTamSayi(musteri.fieldByName(QStringLiteral("ID")).value()) + Virgul +
+                       secilenAnahtar(lcAdresTuru) + Virgul + secilenAnahtar(lcIl) + Virgul +
+                       secilenAnahtar(lcIlce) + Virgul + SqlMetni(edtAdres->text().trimmed()) + Virgul +
+                       GetSqlDegeri(edtPostaKodu) + Virgul + GetSqlDegeri(edtAdresKodu) + QStringLiteral(")");
+            },
+            &DmGenel->qryMusteriAdres, KayitYapilamadi))
         return;
-    }
-    if (!GetSqlCalistir(sql, &DmGenel->qryMusteriAdres)) {
-        SetSonSqlHatasiGoster(KayitYapilamadi);
-        return;
-    }
     frmAna->VeyMsg->show(QStringLiteral("Adres Kayıt İşlemi"),
                          Tirnak + musteri.fieldByName(QStringLiteral("MUSTERI_AD")).asString() + Tirnak +
                              QStringLiteral(" Adres Bilgisi  Kaydedildi"));
@@ -912,23 +905,19 @@ void TfrmMusteri::btnMusteriBankaKayitClick()
             return;
     }
     DataSet &musteri = DmGenel->qryMusteri;
-    QString sql;
-    try {
-        // An IBAN may come before the bank is known: no bank chosen is stored as Null.
-        sql = BankaEkleSql + SqlTamSayi(musteri.fieldByName(QStringLiteral("ID")).value()) + Virgul +
-              GetSqlDegeri(lcBankaIl) + Virgul + GetSqlDegeri(lcBankaIlce) + Virgul +
-              secilenAnahtar(lcBanka) + Virgul + SqlMetni(edtBankaSubeAdi->text().trimmed()) + Virgul +
-              GetSqlDegeri(edtSubeKodu) + Virgul + SqlMetni(edtHesapNo->text().trimmed()) + Virgul +
-              SqlMetni(edtIBAN->text().trimmed()) + QStringLiteral(",Null,Null,Null,Null,Null,Null") +
-              QStringLiteral(")");
-    } catch (const std::exception &error) {
-        SetHataGoster(error, KayitYapilamadi);
+    // A value refused while building, or a statement the server refuses, is told; nothing is stored.
+    if (!GetKayitEkle(
+            [&] {
+                // An IBAN may come before the bank is known: no bank chosen is stored as Null.
+                return BankaEkleSql + SqlTamSayi(musteri.fieldByName(QStringLiteral("ID")).value()) + Virgul +
+                       GetSqlDegeri(lcBankaIl) + Virgul + GetSqlDegeri(lcBankaIlce) + Virgul +
+                       secilenAnahtar(lcBanka) + Virgul + SqlMetni(edtBankaSubeAdi->text().trimmed()) +
+                       Virgul + GetSqlDegeri(edtSubeKodu) + Virgul + SqlMetni(edtHesapNo->text().trimmed()) +
+                       Virgul + SqlMetni(edtIBAN->text().trimmed()) +
+                       QStringLiteral(",Null,Null,Null,Null,Null,Null") + QStringLiteral(")");
+            },
+            &DmGenel->qryMusteriBanka, KayitYapilamadi))
         return;
-    }
-    if (!GetSqlCalistir(sql, &DmGenel->qryMusteriBanka)) {
-        SetSonSqlHatasiGoster(KayitYapilamadi);
-        return;
-    }
     frmAna->VeyMsg->show(QStringLiteral("Banka Kayıt İşlemi"),
                          Tirnak + musteri.fieldByName(QStringLiteral("MUSTERI_AD")).asString() + Tirnak +
                              QStringLiteral(" Banka Bilgisi Kaydedildi"));

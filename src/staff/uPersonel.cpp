@@ -1,8 +1,8 @@
 #include "uPersonel.h"
 
 #include "app/uAna.h"
-#include "common/uHata.h"
 #include "common/uEkranYardimci.h"
+#include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
@@ -76,9 +76,6 @@ const QChar Tirnak = QLatin1Char('"');
 const QString Virgul = QStringLiteral(",");
 const QString Null = QStringLiteral("Null");
 
-
-
-
 QGroupBox *grup(const char *name, const QString &title, QWidget *parent)
 {
     auto *box = new QGroupBox(title, parent);
@@ -98,7 +95,6 @@ void listeBagla(LookupComboBox *lookup, DataSet *list, const QStringList &listFi
     lookup->setListFields(listFields);
     lookup->setListSource(list);
 }
-
 
 // A column of a list's row found by its key; null when the key is not in the list.
 QVariant listeDegeri(const DataSet &list, const QVariant &key, const QString &column)
@@ -818,19 +814,15 @@ void TfrmPersonel::btnKaydetSFDClick()
     }
     const qint64 baslangic = *edtSFDBaslangicSay->value();
     const qint64 bitis = *edtSFDBitisSay->value();
-    QString sql;
-    try {
-        sql = SfdEkleSql + SqlTamSayi(personelId) + Virgul + QString::number(baslangic) + Virgul +
-              QString::number(bitis) + Virgul + QString::number(bitis - baslangic + 1) + Virgul +
-              GetSqlDegeri(edtSFDTarih) + Virgul + SqlMetni(edtSFDNot->text()) + QStringLiteral(")");
-    } catch (const std::exception &error) {
-        SetHataGoster(error, KayitYapilamadi); // nothing is run; the entries stay
+    // A value refused while building, or a statement the server refuses, is told; nothing is stored.
+    if (!GetKayitEkle(
+            [&] {
+                return SfdEkleSql + SqlTamSayi(personelId) + Virgul + QString::number(baslangic) + Virgul +
+                       QString::number(bitis) + Virgul + QString::number(bitis - baslangic + 1) + Virgul +
+                       GetSqlDegeri(edtSFDTarih) + Virgul + SqlMetni(edtSFDNot->text()) + QStringLiteral(")");
+            },
+            &DmGenel->qrySFD, KayitYapilamadi))
         return;
-    }
-    if (!GetSqlCalistir(sql, &DmGenel->qrySFD)) {
-        SetSonSqlHatasiGoster(KayitYapilamadi);
-        return;
-    }
     frmAna->VeyMsg->show(QStringLiteral("Servis Form Defteri Kayıt İşlemi"),
                          Tirnak + personel.value(QStringLiteral("AD_SOYAD")).toString() + Tirnak +
                              QStringLiteral(" için Yeni Servis Form Defteri Kaydedildi"));
@@ -882,23 +874,19 @@ void TfrmPersonel::btnKayitAnketClick()
         listeDegeri(DmGenel->qryAktivite, edtAnkAktivite->editValue(), QStringLiteral("TARIH")).toDate();
     const qint32 olusturan =
         FGiris && FGiris->NorvaleKullanici1 ? FGiris->NorvaleKullanici1->KullaniciBilgileri().Id : 0;
-    QString sql;
-    try {
-        const QString puan = AnketPuani(soruPuani, edtAnkCevap->rowOfKey(edtAnkCevap->editValue()));
-        sql = AnketEkleSql + secilenAnahtar(edtAnketSoru) + Virgul + SqlTamSayi(personelId) + Virgul +
-              secilenAnahtar(edtAnkMusteriKurum) + Virgul + secilenAnahtar(edtAnkMusteriKisi) + Virgul +
-              secilenAnahtar(edtAnkAktivite) + Virgul +
-              (tarih.isValid() ? SqlMetni(DateEdit::format(tarih)) : Null) + Virgul +
-              secilenAnahtar(edtAnkCevap) + Virgul + puan + Virgul +
-              (olusturan > 0 ? QString::number(olusturan) : Null) + QStringLiteral(")");
-    } catch (const std::exception &error) {
-        SetHataGoster(error, KayitYapilamadi);
+    // A value refused while building, or a statement the server refuses, is told; nothing is stored.
+    if (!GetKayitEkle(
+            [&] {
+                const QString puan = AnketPuani(soruPuani, edtAnkCevap->rowOfKey(edtAnkCevap->editValue()));
+                return AnketEkleSql + secilenAnahtar(edtAnketSoru) + Virgul + SqlTamSayi(personelId) +
+                       Virgul + secilenAnahtar(edtAnkMusteriKurum) + Virgul +
+                       secilenAnahtar(edtAnkMusteriKisi) + Virgul + secilenAnahtar(edtAnkAktivite) + Virgul +
+                       (tarih.isValid() ? SqlMetni(DateEdit::format(tarih)) : Null) + Virgul +
+                       secilenAnahtar(edtAnkCevap) + Virgul + puan + Virgul +
+                       (olusturan > 0 ? QString::number(olusturan) : Null) + QStringLiteral(")");
+            },
+            &DmGenel->qryAnket, KayitYapilamadi))
         return;
-    }
-    if (!GetSqlCalistir(sql, &DmGenel->qryAnket)) {
-        SetSonSqlHatasiGoster(KayitYapilamadi);
-        return;
-    }
     frmAna->VeyMsg->show(QStringLiteral("Anket Kayıt İşlemi"),
                          Tirnak + personel.value(QStringLiteral("AD_SOYAD")).toString() + Tirnak +
                              QStringLiteral(" için Yeni Anket Bilgisi  Kaydedildi"));

@@ -4,8 +4,8 @@
 #include "uPersonel.h"
 
 #include "app/uAna.h"
-#include "common/uHata.h"
 #include "common/uEkranYardimci.h"
+#include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
 #include "controls/data/DataSet.h"
 #include "controls/widgets/AlertManager.h"
@@ -44,7 +44,6 @@ const QString Virgul = QStringLiteral(",");
 // The vehicle type is the second entry of the type list.
 constexpr int AracTuruSirasi = 1;
 
-
 QString evetHayir(const QVariant &value)
 {
     return value.toString().trimmed() == QLatin1String("1") ? QStringLiteral("Evet")
@@ -68,7 +67,6 @@ QString aracMetni(const QVariant &id)
     }
     return parcalar.join(QLatin1Char(' '));
 }
-
 
 void listeBagla(LookupComboBox *lookup, DataSet *list, const QStringList &listFields)
 {
@@ -229,19 +227,16 @@ void TfrmPersonel::btnKaydetPerZimmetClick()
         SetMesajGoster(PersonelYokMesaji);
         return;
     }
-    QString sql;
-    try {
-        sql = ZimmetEkleSql + SqlMetni(edtZmMalzemeAdi->text()) + Virgul + SqlTamSayi(personelId) + Virgul +
-              SqlTamSayi(edtZmTuru->editValue()) + Virgul + GetSqlDegeri(edtZmMalzeme) + Virgul +
-              GetSqlDegeri(edtZmArac) + Virgul + SqlMetni(edtZmNot->text()) + QStringLiteral(")");
-    } catch (const std::exception &error) {
-        SetHataGoster(error, KayitYapilamadi);
+    // A value refused while building, or a statement the server refuses, is told; nothing is stored.
+    if (!GetKayitEkle(
+            [&] {
+                return ZimmetEkleSql + SqlMetni(edtZmMalzemeAdi->text()) + Virgul + SqlTamSayi(personelId) +
+                       Virgul + SqlTamSayi(edtZmTuru->editValue()) + Virgul + GetSqlDegeri(edtZmMalzeme) +
+                       Virgul + GetSqlDegeri(edtZmArac) + Virgul + SqlMetni(edtZmNot->text()) +
+                       QStringLiteral(")");
+            },
+            &DmGenel->qryZimmet, KayitYapilamadi))
         return;
-    }
-    if (!GetSqlCalistir(sql, &DmGenel->qryZimmet)) {
-        SetSonSqlHatasiGoster(KayitYapilamadi);
-        return;
-    }
     frmAna->VeyMsg->show(QStringLiteral("Zimmet Kayıt İşlemi"),
                          Tirnak + personel.fieldByName(QStringLiteral("AD_SOYAD")).asString() + Tirnak +
                              QStringLiteral(" için Yeni Zimmet Yapıldı."));

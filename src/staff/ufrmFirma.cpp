@@ -2,8 +2,8 @@
 
 #include "app/uAna.h"
 #include "common/uDogrulama.h"
-#include "common/uHata.h"
 #include "common/uEkranYardimci.h"
+#include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
 #include "controls/data/DataSet.h"
 #include "controls/data/DataSetModel.h"
@@ -41,7 +41,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-
 TfrmFirma *frmFirma = nullptr;
 
 namespace {
@@ -69,10 +68,6 @@ const QString PersonelAcilamadi = QStringLiteral("Personel Bilgileri Açılamad�
 
 const QChar Tirnak = QLatin1Char('"');
 const QString Virgul = QStringLiteral(",");
-
-
-
-
 
 void alanBagla(DbControl *editor, const char *field)
 {
@@ -799,20 +794,16 @@ void TfrmFirma::btnKayitAdrClick()
         SetMesajGoster(AdresEksikMesaji);
         return;
     }
-    QString sql;
-    try {
-        sql = AdresEkleSql + FirmaSahibi + Virgul + secilenAnahtar(lcAdresTuru) + Virgul +
-              secilenAnahtar(lcIl) + Virgul + secilenAnahtar(lcIlce) + Virgul +
-              SqlMetni(edtAdres->text().trimmed()) + Virgul + GetSqlDegeri(edtPostaKodu) + Virgul +
-              GetSqlDegeri(edtAdresKodu) + QStringLiteral(")");
-    } catch (const std::exception &error) {
-        SetHataGoster(error, KayitYapilamadi); // nothing is run; the entries stay
+    // A value refused while building, or a statement the server refuses, is told; nothing is stored.
+    if (!GetKayitEkle(
+            [&] {
+                return AdresEkleSql + FirmaSahibi + Virgul + secilenAnahtar(lcAdresTuru) + Virgul +
+                       secilenAnahtar(lcIl) + Virgul + secilenAnahtar(lcIlce) + Virgul +
+                       SqlMetni(edtAdres->text().trimmed()) + Virgul + GetSqlDegeri(edtPostaKodu) + Virgul +
+                       GetSqlDegeri(edtAdresKodu) + QStringLiteral(")");
+            },
+            &DmGenel->qryFirmaAdres, KayitYapilamadi))
         return;
-    }
-    if (!GetSqlCalistir(sql, &DmGenel->qryFirmaAdres)) {
-        SetSonSqlHatasiGoster(KayitYapilamadi);
-        return;
-    }
     frmAna->VeyMsg->show(QStringLiteral("Adres Kayıt İşlemi"),
                          Tirnak + DmGenel->qryFirma.value(QStringLiteral("AD")).toString() + Tirnak +
                              QStringLiteral(" Adres Bilgisi  Kaydedildi"));
@@ -830,25 +821,22 @@ void TfrmFirma::btnKayitBankaClick()
         if (!iban && !GetUyariOnayi(iban.neden))
             return;
     }
-    QString sql;
-    try {
-        // An IBAN may come before the bank is known: no bank chosen is stored as Null.
-        sql = BankaEkleSql + FirmaSahibi + Virgul + GetSqlDegeri(lcBankaIl) + Virgul +
-              GetSqlDegeri(lcBankaIlce) + Virgul + secilenAnahtar(lcBanka) + Virgul +
-              SqlMetni(edtBankaSubeAdi->text().trimmed()) + Virgul + GetSqlDegeri(edtSubeKodu) + Virgul +
-              SqlMetni(edtHesapNo->text().trimmed()) + Virgul + SqlMetni(edtIBAN->text().trimmed()) + Virgul +
-              QStringLiteral("Null");
-        for (const TextEdit *yetkili : {edtYetAdi, edtYetTlf, edtYetDahili, edtYetTlfGsm, edtYetEmail})
-            sql += Virgul + SqlMetni(yetkili->text().trimmed());
-        sql += QStringLiteral(")");
-    } catch (const std::exception &error) {
-        SetHataGoster(error, KayitYapilamadi);
+    // A value refused while building, or a statement the server refuses, is told; nothing is stored.
+    if (!GetKayitEkle(
+            [&] {
+                // An IBAN may come before the bank is known: no bank chosen is stored as Null.
+                QString sql = BankaEkleSql + FirmaSahibi + Virgul + GetSqlDegeri(lcBankaIl) + Virgul +
+                              GetSqlDegeri(lcBankaIlce) + Virgul + secilenAnahtar(lcBanka) + Virgul +
+                              SqlMetni(edtBankaSubeAdi->text().trimmed()) + Virgul +
+                              GetSqlDegeri(edtSubeKodu) + Virgul + SqlMetni(edtHesapNo->text().trimmed()) +
+                              Virgul + SqlMetni(edtIBAN->text().trimmed()) + Virgul + QStringLiteral("Null");
+                for (const TextEdit *yetkili :
+                     {edtYetAdi, edtYetTlf, edtYetDahili, edtYetTlfGsm, edtYetEmail})
+                    sql += Virgul + SqlMetni(yetkili->text().trimmed());
+                return sql + QStringLiteral(")");
+            },
+            &DmGenel->qryFirmaBanka, KayitYapilamadi))
         return;
-    }
-    if (!GetSqlCalistir(sql, &DmGenel->qryFirmaBanka)) {
-        SetSonSqlHatasiGoster(KayitYapilamadi);
-        return;
-    }
     frmAna->VeyMsg->show(QStringLiteral("Banka Kayıt İşlemi"),
                          Tirnak + DmGenel->qryFirma.value(QStringLiteral("AD")).toString() + Tirnak +
                              QStringLiteral(" Banka Bilgisi Kaydedildi"));
