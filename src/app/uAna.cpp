@@ -430,6 +430,8 @@ void TfrmAna::ribbonKur()
     connect(barAction(QStringLiteral("dxBarButton25")), &QAction::triggered, this, &TfrmAna::dxBarButton25Click);
     connect(barAction(QStringLiteral("dxBarButton26")), &QAction::triggered, this, &TfrmAna::dxBarButton26Click);
     connect(barAction(QStringLiteral("btnFirma")), &QAction::triggered, this, &TfrmAna::btnFirmaClick);
+    connect(barAction(QStringLiteral("btnPersonelPirim")), &QAction::triggered, this,
+            &TfrmAna::btnPersonelPirimClick);
     connect(barAction(QStringLiteral("dxBarButton27")), &QAction::triggered, this, &TfrmAna::dxBarButton27Click);
     connect(barAction(QStringLiteral("dxBarButton28")), &QAction::triggered, this, &TfrmAna::dxBarButton28Click);
     connect(barAction(QStringLiteral("dxBarButton29")), &QAction::triggered, this, &TfrmAna::dxBarButton29Click);
@@ -935,6 +937,18 @@ void TfrmAna::btnFirmaClick()
         return;
     }
     frmFirma->exec();
+}
+
+void TfrmAna::btnPersonelPirimClick()
+{
+    try {
+        SetSorguAc(&DmKod->qryPuanTuruGr, false);
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Pirim Hesaplama Açılamadı!"));
+        return;
+    }
+    SetSayfaGoster(frmGenel->syfPirim);
+    frmGenel->exec();
 }
 
 void TfrmAna::dxBarButton27Click()

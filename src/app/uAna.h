@@ -149,6 +149,7 @@ public:
     void dxBarButton25Click();
     void dxBarButton26Click();
     void btnFirmaClick();
+    void btnPersonelPirimClick();
     // Vehicles and their maintenance on the general form: entry ("Kayıt") or list mode.
     void dxBarButton27Click();
     void dxBarButton28Click();

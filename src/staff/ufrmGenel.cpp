@@ -103,7 +103,7 @@ TfrmGenel::TfrmGenel(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmGenel"));
     Sayfa = new PageControl(this);
     Sayfa->setObjectName(QStringLiteral("Sayfa"));
-    syfPirim = sheet(Sayfa, QStringLiteral("syfPirim"), QStringLiteral("Personel Pirim Hesaplama"));
+    syfPirim = sheet(Sayfa, QStringLiteral("syfPirim"), QStringLiteral("Örnek Pirim Hesaplama"));
     syfArac = sheet(Sayfa, QStringLiteral("syfArac"), QStringLiteral("Araç Kayıt"));
     syfAracBakim = sheet(Sayfa, QStringLiteral("syfAracBakim"), QStringLiteral("Araç Bakım Kayıt"));
     syfMusteriBul = sheet(Sayfa, QStringLiteral("syfMusteriBul"), QStringLiteral("Müşteri Bul"));
@@ -114,6 +114,7 @@ TfrmGenel::TfrmGenel(QWidget *parent) : QDialog(parent)
     lytAracBakim = new QWidget(syfAracBakim);
     lytAracBakim->setObjectName(QStringLiteral("lytAracBakim"));
 
+    pirimKur();
     musteriBulKur();
     personelKayitKur();
     aracKur();

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "controls/data/Currency.h"
+
 #include <QDialog>
+#include <QString>
+
+#include <cstdint>
 
 class ButtonEdit;
 class CheckBox;
@@ -15,13 +20,17 @@ class DbMemoEdit;
 class DbTextEdit;
 class DateEdit;
 class LookupComboBox;
+class MemoryGrid;
+class MemoryTable;
 class MemoEdit;
 class PageControl;
 class PictureView;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QTabBar;
 class RadioGroup;
+class SpinEdit;
 class TabSheet;
 class TextEdit;
 
@@ -43,6 +52,61 @@ public:
     TabSheet *syfPersonelKayit;
     QWidget *lytArac;
     QWidget *lytAracBakim;
+
+    // Bonus calculator: one line at a time into the in-memory list vtPirim.
+    QWidget *lytPirim;
+    LookupComboBox *edtPirimTuru;
+    LookupComboBox *edtPuanTuru1;
+    RadioGroup *rgbHedefTuru;
+    SpinEdit *edtIsSayisi;       // row "Tah. Aylık İş Sayısı"
+    CurrencyEdit *edtGelirTutari; // row "Tahmini Aylık Kârı"
+    CurrencyEdit *edtAnketPuani;
+    SpinEdit *edtKota;
+    QLabel *lblPuan;
+    QLabel *lblKatsayi;
+    QLabel *lblHedefIs;
+    QLabel *lblHedefGelir;
+    QLabel *lblHedefTutturma;
+    QLabel *lblHedef;
+    QLabel *lblKazanilan;
+    QLabel *lblKota;
+    QLabel *lblOdenecek;
+    QLabel *lblFormul;
+    QPushButton *btnEkle;
+    QPushButton *btnHesapla;
+    QPushButton *AdvGlowButton3; // "Yeni Pirim Hesapla"
+    MemoryTable *vtPirim;
+    MemoryGrid *vPirim;
+
+    void edtPirimTuruPropertiesCloseUp();
+    void rgbHedefTuruPropertiesChange();
+    void btnEkleClick();
+    void btnHesaplaClick();
+    void AdvGlowButton3Click();
+    static QString vPirimPuan_Tur_IdGetDisplayText(const QVariant &value);
+    static QString vPirimHedef_TutturmaGetDisplayText(const QVariant &value);
+    void PirimDegerleriniSifirla();
+
+    // The calculation's working values, shared by the page's handlers between them.
+    struct PirimDegerleri
+    {
+        std::int8_t HedefTuru = 0;
+        double PuanDegeri = 0;
+        std::int32_t IsSayisi = 0;
+        Currency GelirTutari;
+        double AnketPuani = 0;
+        Currency KotaTutari;
+        std::int8_t HedefTutturma = 0;
+        double HedefPuani = 0;
+        std::int32_t HedefSayi = 0;
+        Currency HedefTutar;
+        double KatsayiDegeri = 0;
+        double Kazanilan = 0;
+        double Odenecek = 0;
+        QString PirimTuruAdi;
+        std::int8_t GrupCarpani = 0;
+    };
+    const PirimDegerleri &pirimDegerleri() const { return m_pirim; }
 
     // Vehicles: entry bound to DmGenel.dsArac above the list.
     DbTextEdit *edtAracPlaka;
@@ -134,6 +198,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void pirimKur();
+    QFormLayout *m_pirimGirisleri = nullptr; // the entry rows of lytPirim
     void musteriBulKur();
     void aracKur();
     void aracBakimKur();
@@ -148,6 +214,8 @@ private:
     // Grows the window to what the active page asks for; `kucult` lets it shrink too.
     void sayfayaGoreBoyutla(bool kucult);
     void ekrandaTut();
+
+    PirimDegerleri m_pirim;
 };
 
 extern TfrmGenel *frmGenel;
