@@ -10,6 +10,7 @@
 #include "controls/widgets/DbEditors.h"
 #include "controls/widgets/Editors.h"
 #include "controls/widgets/FocusNavigation.h"
+#include "controls/widgets/Localizer.h"
 #include "controls/widgets/MessageBox.h"
 #include "controls/widgets/PageControl.h"
 #include "controls/widgets/PictureView.h"
@@ -185,6 +186,7 @@ void TfrmAna::FormCreate()
     AnaTema->setCaptionVisible(false);
 
     VeyMsg = new AlertManager(this);
+    VeyLocalizer1 = new TVeyLocalizer(this);
     VeyMsg->setObjectName(QStringLiteral("VeyMsg"));
 
     menGenel = new QMenu(this);
@@ -722,6 +724,12 @@ void TfrmAna::FormShow()
 {
     m_gosterildi = true; // runs once, whoever shows the window first
     setWindowTitle(ProgramBasligi());
+    try {
+        VeyLocalizer1->Cevir();
+    } catch (const std::exception &error) {
+        // Without its translations the program still works, with the toolkit's English texts.
+        qWarning("%s", error.what());
+    }
 
     using namespace kvVeyRegistry;
     const RegistryRoot root = RegistryRoot::CurrentUser;

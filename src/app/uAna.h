@@ -34,6 +34,7 @@ class TfrmMusteri;
 class TfrmSistem;
 class TfrmUrunAra;
 class TfrmUrunKayit;
+class TVeyLocalizer;
 
 // The views the main window hosts, one at a time.
 enum class TFrameModul
@@ -110,6 +111,8 @@ public:
     TaskDialog *tdAltGrupEkle;
     TaskDialog *tdFotoOnayla;
     AlertManager *VeyMsg;
+    // Turkish texts of the toolkit's own menus and dialogs; switched on at the first show.
+    TVeyLocalizer *VeyLocalizer1;
     QMenu *menGenel;
     QMenu *ribbonMenu;
     // "Zimmet Düşümü": closes or reopens the staff form's focused assignment.
