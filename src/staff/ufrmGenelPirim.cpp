@@ -58,9 +58,15 @@ QString ikiOndalikMetni(double value)
     return QLocale().toString(value, 'f', 2);
 }
 
+// A cell's number; the list keeps its money fields as Currency.
+double sayi(const QVariant &value)
+{
+    return value.typeId() == qMetaTypeId<Currency>() ? value.value<Currency>().toDouble() : value.toDouble();
+}
+
 QString sayiMetni(const QVariant &value)
 {
-    return value.isNull() || !value.isValid() ? QString() : sayiMetni(value.toDouble());
+    return value.isNull() || !value.isValid() ? QString() : sayiMetni(sayi(value));
 }
 
 QString tamSayiMetni(std::optional<double> value)
@@ -76,10 +82,7 @@ QString ikiOndalikMetni(std::optional<double> value)
 // The number a settings column holds as typed, 0 while it is empty.
 double ayar(const char *column)
 {
-    const QVariant value = frmAna ? frmAna->ayarDegeri(QLatin1String(column)) : QVariant();
-    if (value.typeId() == qMetaTypeId<Currency>())
-        return value.value<Currency>().toDouble();
-    return value.toDouble();
+    return frmAna ? sayi(frmAna->ayarDegeri(QLatin1String(column))) : 0.0;
 }
 
 QLabel *sonuc(const char *name, QWidget *parent)
@@ -217,7 +220,7 @@ void TfrmGenel::pirimKur()
     vtPirim->addField(QStringLiteral("Pirim_Turu"), FT::String, 100);
     vtPirim->addField(QStringLiteral("Grup"), FT::Integer);
 
-    const auto para = [](const QVariant &v) { return v.isNull() ? QString() : GetParaFormat(v.toDouble()); };
+    const auto para = [](const QVariant &v) { return v.isNull() ? QString() : GetParaFormat(sayi(v)); };
     vPirim = yeni<MemoryGrid>("vPirim", syfPirim);
     vPirim->setTable(vtPirim);
     vPirim->setColumns({
@@ -225,20 +228,21 @@ void TfrmGenel::pirimKur()
         {QStringLiteral("Puan_Tur_Id"), QStringLiteral("Puan Türü"), &TfrmGenel::vPirimPuan_Tur_IdGetDisplayText, false},
         {QStringLiteral("Puan"), QStringLiteral("Pirim Tür Puanı"), {}, false},
         {QStringLiteral("is_Sayisi"), QStringLiteral("Tahmini Aylık İş Sayısı"), {}, false},
-        {QStringLiteral("Gelir_Tutari"), QStringLiteral("Tahmini Aylık Kâr Miktarı"), para, false},
+        {QStringLiteral("Gelir_Tutari"), QStringLiteral("Tahmini Aylık Kâr Miktarı"), para, false, Qt::AlignRight},
         {QStringLiteral("Anket_Puani"), QStringLiteral("Anket Puanı"), [](const QVariant &v) { return sayiMetni(v); },
-         false},
-        {QStringLiteral("Kota"), QStringLiteral("Kota"), para, true},
+         false, Qt::AlignRight},
+        {QStringLiteral("Kota"), QStringLiteral("Kota"), para, true, Qt::AlignRight},
         {QStringLiteral("Hedef_Tutturma"), QStringLiteral("Hedef Yakalandı mı?"),
          &TfrmGenel::vPirimHedef_TutturmaGetDisplayText, false},
         {QStringLiteral("Hedef_Puani"), QStringLiteral("Hedeften Kazanılan  Puan"),
-         [](const QVariant &v) { return sayiMetni(v); }, false},
+         [](const QVariant &v) { return sayiMetni(v); }, false,
+         Qt::AlignRight},
         {QStringLiteral("Hedef_Is_Sayisi"), QStringLiteral("Hedeflenen İş Sayısı"), {}, false},
-        {QStringLiteral("Hedef_Gelir_Tutari"), QStringLiteral("Hedeflenen Kâr Miktarı"), para, false},
+        {QStringLiteral("Hedef_Gelir_Tutari"), QStringLiteral("Hedeflenen Kâr Miktarı"), para, false, Qt::AlignRight},
         {QStringLiteral("Katsayi"), QStringLiteral("Puan/TL Katsayısı"), [](const QVariant &v) { return sayiMetni(v); },
-         false},
-        {QStringLiteral("Tutar_Kazanilan"), QStringLiteral("Kazanılan Pirim"), para, false},
-        {QStringLiteral("Tutar_Odenecek"), QStringLiteral("Ödenecek Pirim"), para, false},
+         false, Qt::AlignRight},
+        {QStringLiteral("Tutar_Kazanilan"), QStringLiteral("Kazanılan Pirim"), para, false, Qt::AlignRight},
+        {QStringLiteral("Tutar_Odenecek"), QStringLiteral("Ödenecek Pirim"), para, false, Qt::AlignRight},
     });
     // In this order the three sums the totals command reads; the payable column has a cell
     // with its format but no sum.
@@ -248,13 +252,19 @@ void TfrmGenel::pirimKur()
         {QStringLiteral("Tutar_Kazanilan"), true, [](std::optional<double> v) { return ikiOndalikMetni(v); }},
         {QStringLiteral("Tutar_Odenecek"), false, [](std::optional<double> v) { return ikiOndalikMetni(v); }},
     });
-    vPirim->setMinimumHeight(160);
+    vPirim->setMinimumSize(1040, 200);
 
     auto *sayfa = new QVBoxLayout(syfPirim);
     sayfa->addWidget(lytPirim);
     sayfa->addWidget(vPirim, 1);
 
     connect(edtPirimTuru, &LookupComboBox::closeUp, this, &TfrmGenel::edtPirimTuruPropertiesCloseUp);
+    // A group picked by typing, without opening the list, loads its point types too.
+    connect(edtPirimTuru, &LookupComboBox::editValueEdited, this, [this](const QVariant &key) {
+        const DataSet *puanTuru = DmKod ? &DmKod->qryPuanTuru : nullptr;
+        if (puanTuru && !(puanTuru->isActive() && puanTuru->param(QStringLiteral("Parent_id")) == key.toString()))
+            edtPirimTuruPropertiesCloseUp();
+    });
     connect(rgbHedefTuru, &RadioGroup::itemIndexChanged, this, &TfrmGenel::rgbHedefTuruPropertiesChange);
     connect(btnEkle, &QPushButton::clicked, this, &TfrmGenel::btnEkleClick);
     connect(btnHesapla, &QPushButton::clicked, this, &TfrmGenel::btnHesaplaClick);

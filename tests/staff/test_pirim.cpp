@@ -398,6 +398,27 @@ TEST_F(Pirim, PointTypeGoneFromTheListIsNotComputed)
     EXPECT_FALSE(MessageBox::shownTexts().isEmpty());
 }
 
+TEST_F(Pirim, GridShowsTheLinesAsStored)
+{
+    ekle(Ornek1);
+    ekle(Ornek2);
+    const QStringList expected = {QStringLiteral("Kâr Hedefli"), QStringLiteral("Kâr Tutarı"), QStringLiteral("3"),
+                                  QStringLiteral("0"), QStringLiteral("42.500,00 TL"), QStringLiteral("20"),
+                                  QStringLiteral("300,00 TL"), QStringLiteral("Hayır"), QStringLiteral("0"),
+                                  QStringLiteral("0"), QStringLiteral("50.000,00 TL"), QStringLiteral("1,2"),
+                                  QStringLiteral("173,00 TL"), QStringLiteral("173,00 TL")};
+    QStringList shown;
+    for (int column = 0; column < expected.size(); ++column)
+        shown << genel().vPirim->cellText(1, column);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(genel().vPirim->cellText(0, 12), QStringLiteral("755,00 TL"));
+    // Footer: the survey points, target points and earned sums; the payable cell stays empty.
+    EXPECT_EQ(genel().vPirim->footerText(0), QStringLiteral("50"));
+    EXPECT_EQ(genel().vPirim->footerText(1), QStringLiteral("100"));
+    EXPECT_EQ(genel().vPirim->footerText(2), QStringLiteral("928,00"));
+    EXPECT_EQ(genel().vPirim->footerText(3), QString());
+}
+
 TEST_F(Pirim, StoredPointValueIsWholeAndTotalsUseIt)
 {
     ekle({Kesirli, IsSayisi, 10, 0, 1, 10000});

@@ -31,6 +31,8 @@ public:
         if (role == Qt::TextAlignmentRole) {
             const QVariant raw = QIdentityProxyModel::data(index, Qt::EditRole);
             const Column *column = columnOf(index.column());
+            if (column && column->alignment)
+                return QVariant(column->alignment | Qt::AlignVCenter);
             if (column && !column->display && raw.isValid() && raw.typeId() != QMetaType::QString)
                 return QVariant(Qt::AlignRight | Qt::AlignVCenter);
             return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
@@ -133,6 +135,7 @@ MemoryGrid::MemoryGrid(QWidget *parent) : QWidget(parent)
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setSortingEnabled(false);
     m_view->verticalHeader()->hide();
+    m_view->setWordWrap(false);
     m_view->horizontalHeader()->setSectionsMovable(true);
     m_footerBar = new Footer(this);
 
@@ -147,6 +150,8 @@ MemoryGrid::MemoryGrid(QWidget *parent) : QWidget(parent)
     connect(m_view->horizontalHeader(), &QHeaderView::sectionMoved, this, repaintFooter);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] {
+        // A short list: every column as wide as what it shows.
+        m_view->resizeColumnsToContents();
         mergeCells();
         m_footerBar->update();
     });

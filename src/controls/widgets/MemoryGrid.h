@@ -32,6 +32,8 @@ public:
         QString caption;
         DisplayText display; // the locale's text of the value when empty
         bool mergeEqual = false;
+        // Right for numbers shown by the locale's text; set it for numbers shown another way.
+        Qt::Alignment alignment = {};
     };
     struct FooterItem
     {
