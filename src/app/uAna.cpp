@@ -101,8 +101,12 @@ QList<DataSet *> duzenlenebilirSorgular()
 {
     if (!DmGenel)
         return {};
-    return {&DmGenel->qryMusteri, &DmGenel->qryFirma, &DmGenel->qryPersonel, &DmGenel->qryArac,
-            &DmGenel->qryAracBakim, &DmGenel->qryAyarlar};
+    QList<DataSet *> sorgular{&DmGenel->qryMusteri, &DmGenel->qryFirma, &DmGenel->qryPersonel,
+                              &DmGenel->qryArac, &DmGenel->qryAracBakim, &DmGenel->qryAyarlar};
+    // The supplier page edits its firms in place.
+    if (DmKod)
+        sorgular << &DmKod->qryTedarikciFirma;
+    return sorgular;
 }
 
 // The view area; while no view is shown it greets the user with the program's name.
@@ -438,6 +442,12 @@ void TfrmAna::ribbonKur()
     connect(barAction(QStringLiteral("dxBarButton28")), &QAction::triggered, this, &TfrmAna::dxBarButton28Click);
     connect(barAction(QStringLiteral("dxBarButton29")), &QAction::triggered, this, &TfrmAna::dxBarButton29Click);
     connect(barAction(QStringLiteral("dxBarButton30")), &QAction::triggered, this, &TfrmAna::dxBarButton30Click);
+    // Products.
+    connect(barAction(QStringLiteral("btnBarUrunKayit")), &QAction::triggered, this,
+            &TfrmAna::btnBarUrunKayitClick);
+    connect(barAction(QStringLiteral("btnBarUrunListele")), &QAction::triggered, this,
+            &TfrmAna::btnBarUrunListeleClick);
+    kodTablolariKomutlariniBagla();
 }
 
 void TfrmAna::backstageKur()
@@ -686,6 +696,8 @@ void TfrmAna::VeriModulleriniBagla()
     ayarlarBagla();
     if (frmMusteri)
         frmMusteri->VeriModulleriniBagla();
+    if (frmKodTablolari)
+        frmKodTablolari->VeriModulleriniBagla();
 }
 
 void TfrmAna::FormDestroy()
@@ -1324,4 +1336,106 @@ void TfrmAna::menYetkiYokClick()
         return;
     }
     SetMesajGoster(YetkiDuzenlendi);
+}
+
+// --- Products ----------------------------------------------------------------------
+
+void TfrmAna::btnBarUrunKayitClick()
+{
+    // Re-read when open: a group, brand or feature defined since then is offered at once.
+    try {
+        for (DataSet *liste :
+             {&DmKod->qryTedarikciFirma, &DmKod->qryKodOzellik, &DmKod->qryUrunGrubu, &DmKod->qryMarka})
+            SetSorguAc(liste, true);
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Ürün Kayıt Açılamadı!"));
+        return;
+    }
+    frmUrunKayit->VeriModulleriniBagla();
+    FrameGoster(TFrameModul::fmUrunKayit);
+}
+
+void TfrmAna::btnBarUrunListeleClick()
+{
+    // Re-read when open: the list shows the stock as it is now, with current names.
+    try {
+        for (DataSet *liste : {&DmGenel->qryUrunStokta, &DmKod->qryKodOzellik, &DmKod->qryUrunGrubuTum,
+                               &DmKod->qryMarkaModel, &DmKod->qryTedarikciFirma})
+            SetSorguAc(liste, true);
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Ürün Listesi Açılamadı!"));
+        return;
+    }
+    frmUrunAra->hazirla();
+    FrameGoster(TFrameModul::fmUrunAra);
+}
+
+// --- Code tables ---------------------------------------------------------------------
+
+void TfrmAna::kodTablolariKomutlariniBagla()
+{
+    const std::pair<const char *, void (TfrmAna::*)()> komutlar[] = {
+        {"btnBarUrunGrubuT", &TfrmAna::btnBarUrunGrubuTClick},
+        {"btnBarUrunAltGrubuT", &TfrmAna::btnBarUrunAltGrubuTClick},
+        {"btnBarMarkaT", &TfrmAna::btnBarMarkaTClick},
+        {"btnBarModelT", &TfrmAna::btnBarModelTClick},
+        {"btnBarTedFirT", &TfrmAna::btnBarTedFirTClick},
+        {"dxBarButton3", &TfrmAna::dxBarButton3Click},
+        {"dxBarButton2", &TfrmAna::dxBarButton2Click},
+        {"dxBarButton4", &TfrmAna::dxBarButton4Click},
+        {"dxBarButton5", &TfrmAna::dxBarButton5Click}};
+    for (const auto &[ad, komut] : komutlar)
+        connect(barAction(QLatin1String(ad)), &QAction::triggered, this, komut);
+}
+
+void TfrmAna::kodTablosuGoster(void (TfrmKodTablolari::*oge)())
+{
+    (frmKodTablolari->*oge)();
+    if (FrameModul != TFrameModul::fmKodTablolari || frmKodTablolari->isHidden())
+        FrameGoster(TFrameModul::fmKodTablolari);
+}
+
+void TfrmAna::btnBarUrunGrubuTClick()
+{
+    kodTablosuGoster(&TfrmKodTablolari::nbeUrunGTClick);
+}
+
+void TfrmAna::btnBarUrunAltGrubuTClick()
+{
+    kodTablosuGoster(&TfrmKodTablolari::nbeUrunAGTClick);
+}
+
+void TfrmAna::btnBarMarkaTClick()
+{
+    kodTablosuGoster(&TfrmKodTablolari::nbeMarkaTClick);
+}
+
+void TfrmAna::btnBarModelTClick()
+{
+    kodTablosuGoster(&TfrmKodTablolari::nbeModelTClick);
+}
+
+void TfrmAna::btnBarTedFirTClick()
+{
+    kodTablosuGoster(&TfrmKodTablolari::nbeTedarikciClick);
+}
+
+void TfrmAna::dxBarButton3Click()
+{
+    kodTablosuGoster(&TfrmKodTablolari::nbeArizaGClick);
+}
+
+void TfrmAna::dxBarButton2Click()
+{
+    kodTablosuGoster(&TfrmKodTablolari::nbeArizaAGClick);
+}
+
+void TfrmAna::dxBarButton4Click()
+{
+    kodTablosuGoster(&TfrmKodTablolari::nbeCagriDurumuClick);
+}
+
+void TfrmAna::dxBarButton5Click()
+{
+    kodTablosuGoster(&TfrmKodTablolari::nbeKargoClick);
 }

@@ -159,6 +159,22 @@ public:
     void dxBarButton29Click();
     void dxBarButton30Click();
 
+    // Products: "Ürün Kayıt" and "Ürün Listele" open the lists their views use and show them.
+    void btnBarUrunKayitClick();
+    void btnBarUrunListeleClick();
+
+    // Code tables ("Tanımlalar"): each runs one navigation item of the code tables view,
+    // then shows the view if it is not showing.
+    void btnBarUrunGrubuTClick();
+    void btnBarUrunAltGrubuTClick();
+    void btnBarMarkaTClick();
+    void btnBarModelTClick();
+    void btnBarTedFirTClick();
+    void dxBarButton3Click();
+    void dxBarButton2Click();
+    void dxBarButton4Click();
+    void dxBarButton5Click();
+
     // "Zimmet Düşüm": return, consume, and undo either, on the focused row of qryZimmet.
     void btnMenDusumYapClick();
     void btnMenSarfClick();
@@ -204,6 +220,8 @@ private:
     // Asks what to do with unsaved changes of the shared queries; false keeps the program open.
     bool kayitsizDegisiklikleriSor();
     void layoutKaydet();
+    void kodTablolariKomutlariniBagla();
+    void kodTablosuGoster(void (TfrmKodTablolari::*oge)());
     void filtreUygula(ButtonEdit *editNesnesi, DataSet *dataSet, const QString &filitreAlani);
 
     QHash<QString, QAction *> m_barAna;

@@ -1,12 +1,109 @@
 #pragma once
 
+#include "controls/data/DataSet.h"
+
+#include <QString>
 #include <QWidget>
 
-// Product registration view.
+class ButtonEdit;
+class CheckBox;
+class CheckGroupBox;
+class CurrencyEdit;
+class DataTree;
+class DateEdit;
+class LookupComboBox;
+class MemoEdit;
+class PictureView;
+class QComboBox;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class SpinEdit;
+class TextEdit;
+
+// Product registration view: the product's codes, group, brand, supplier, prices, photo
+// and the features picked from its group's catalogue. Hosted in the main window.
 class TfrmUrunKayit : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TfrmUrunKayit(QWidget *parent = nullptr);
+    ~TfrmUrunKayit() override;
+
+    TextEdit *edtUrunAdi;
+    LookupComboBox *edtUrunGrubu;
+    LookupComboBox *edtUrunGrubuAlt;
+    QPushButton *btnUrunGrubuEkle;
+    QPushButton *btnUrunGrubuEkleAlt;
+    LookupComboBox *edtMarka;
+    LookupComboBox *cxLookupComboBox1;
+    QPushButton *cxButton1;
+    TextEdit *cxTextEdit2;
+    TextEdit *edtBarkodNo;
+    TextEdit *edtSeriNo;
+    LookupComboBox *edtTedFirmaAdi;
+    TextEdit *edtTedFirmaKodu;
+    DateEdit *edtAlisTarihi;
+    CheckGroupBox *gbGaranti;
+    DateEdit *edtGarantiTarihi;
+    SpinEdit *edtGarantiSuresi;
+    QGroupBox *gbUrunFiyat;
+    CurrencyEdit *edtFiyatSatis;
+    CurrencyEdit *edtFiyatAlis;
+    CurrencyEdit *edtFiyatBakim;
+    CheckBox *cbMuadil;
+    QComboBox *cmbParaBirimi;
+    QGroupBox *gbDiger;
+    MemoEdit *edtAciklama;
+    PictureView *imgUrun;
+    QPushButton *btnKaydetFoto;
+    QPushButton *btnSilFoto;
+    QGroupBox *AdvGroupBox1;
+    ButtonEdit *edtOzellik;
+    DataTree *tvOzellik;
+    QPushButton *btnKaydetOzellik;
+    QPushButton *btnSilOzellik;
+    QGroupBox *AdvGroupBox2;
+    QListWidget *lbOzellik;
+    QPushButton *btnKaydetUrun;
+
+    // The feature-catalogue filter of the last group chosen; empty until one is chosen.
+    QString FOzellikFilitreKriteri;
+
+    // The one row a save writes; kept by the view, never shown in a grid.
+    DataSet qryUrun{this};
+
+    void edtUrunGrubuPropertiesEditValueChanged();
+    void edtMarkaPropertiesEditValueChanged();
+    void cmbParaBirimiPropertiesCloseUp();
+    void edtOzellikPropertiesChange();
+    void edtOzellikPropertiesButtonClick(int buttonIndex);
+    void tvOzellikDblClick();
+    void btnKaydetOzellikClick();
+    void btnSilOzellikClick();
+    void btnUrunGrubuEkleClick();
+    // The sub-group and model buttons open their own pages of the code tables view.
+    void btnUrunGrubuEkleAltClick();
+    void cxButton1Click();
+    void btnKaydetFotoClick();
+    void btnSilFotoClick();
+    void imgUrunDblClick();
+    void btnKaydetUrunClick();
+
+    // Binds the look-ups to the lists of DmKod, which is created after the main window.
+    void VeriModulleriniBagla();
+
+private:
+    void arayuzKur();
+    void alanSinirlariniKur();
+    // The save's check, run before the product row is posted.
+    bool kaydiTamam();
+    // Copies the entries into the new row of qryUrun.
+    void satiraYaz();
+    // Stores the picked features of the product just written, as one statement.
+    bool ozellikleriKaydet(const QVariant &urunId);
+    void girisleriTemizle();
+
+    bool m_bagli = false;
 };

@@ -1,6 +1,333 @@
 #include "uFrmUrunAra.h"
 
-TfrmUrunAra::TfrmUrunAra(QWidget *parent) : QWidget(parent)
+#include "common/uHata.h"
+#include "common/uOrtakIslemler.h"
+#include "controls/data/DataSetModel.h"
+#include "controls/widgets/DataGrid.h"
+#include "controls/widgets/Editors.h"
+#include "data/uDmGenel.h"
+#include "data/uDmKod.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString OzellikBaslikSql = QStringLiteral("SELECT ID, AD FROM KOD_OZELLIK WHERE PARENT_ID = -1");
+const QString GrupFiltresi = QStringLiteral("URUN_GRUP_ID = ");
+const QString AdBenzer = QStringLiteral("URUN_ADI LIKE ");
+const QString KacisKarakteri = QStringLiteral(" ESCAPE '\\'");
+const QString GrupIlkMetni = QStringLiteral("Kamera Güvenlik Sistemi");
+
+const QString Aktif = QStringLiteral("Aktif");
+const QString Pasif = QStringLiteral("Pasif");
+const QStringList ParaBirimleri = {QStringLiteral("TL"), QStringLiteral("USD"), QStringLiteral("EUR")};
+
+// A typed text searched for literally: LIKE's own characters are escaped.
+QString likeDeseni(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return SqlMetni(QLatin1Char('%') + text + QLatin1Char('%'));
+}
+
+// The currency's name for a whole number 1 to 3 (also written as text), else empty.
+QString paraBirimiAdi(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    bool sayi = false;
+    const qlonglong kod = value.toString().trimmed().toLongLong(&sayi);
+    return sayi && kod >= 1 && kod <= ParaBirimleri.size() ? ParaBirimleri.at(int(kod - 1)) : QString();
+}
+
+} // namespace
+
+TfrmUrunAra::TfrmUrunAra(QWidget *parent) : QWidget(parent), m_ozellikModel(new QStandardItemModel(this))
 {
     setObjectName(QStringLiteral("frmUrunAra"));
+    qryOzellikBaslik.setObjectName(QStringLiteral("qryOzellikBaslik"));
+    qryOzellikBaslik.setSql(OzellikBaslikSql);
+    arayuzKur();
+
+    connect(tvUrunGrubu, &LookupComboBox::closeUp, this, &TfrmUrunAra::tvUrunGrubuCloseUp);
+    connect(edtUrunGrubu, &ButtonEdit::buttonClicked, this, &TfrmUrunAra::edtUrunGrubuPropertiesButtonClick);
+    connect(grUrunAra->model(), &DataSetModel::currentRowChanged, this,
+            &TfrmUrunAra::vUrunAraFocusedRecordChanged);
+    grUrunAra->view()->viewport()->installEventFilter(this);
+    vOzellik->viewport()->installEventFilter(this);
+}
+
+TfrmUrunAra::~TfrmUrunAra() = default;
+
+void TfrmUrunAra::arayuzKur()
+{
+    auto *ana = new QVBoxLayout(this);
+    ana->setContentsMargins(4, 4, 4, 4);
+
+    auto *ust = new QHBoxLayout;
+    edtUrunGrubu = new ButtonEdit(this);
+    edtUrunGrubu->setObjectName(QStringLiteral("edtUrunGrubu"));
+    edtUrunGrubu->addButton(QStringLiteral("Sil"), {}, Qt::AlignLeft);
+    edtUrunGrubu->addButton(QStringLiteral("Ara"));
+    edtUrunGrubu->setDefaultButton(1);
+    tvUrunGrubu = new LookupComboBox(this);
+    tvUrunGrubu->setObjectName(QStringLiteral("tvUrunGrubu"));
+    tvUrunGrubu->setMaxVisibleItems(12);
+    tvUrunGrubu->lineEdit()->setPlaceholderText(GrupIlkMetni);
+    ust->addWidget(new QLabel(QStringLiteral("Ürün Adı"), this));
+    ust->addWidget(edtUrunGrubu, 2);
+    ust->addWidget(new QLabel(QStringLiteral("Ürün Grubu"), this));
+    ust->addWidget(tvUrunGrubu, 1);
+    ana->addLayout(ust);
+
+    auto *ayirici = new QSplitter(Qt::Horizontal, this);
+    auto *urunKutusu = new QWidget(ayirici);
+    auto *urunDuzeni = new QVBoxLayout(urunKutusu);
+    urunDuzeni->setContentsMargins(0, 0, 0, 0);
+    urunDuzeni->addWidget(new QLabel(QStringLiteral("Ürün Listesi"), urunKutusu));
+    grUrunAra = new DataGrid(urunKutusu);
+    grUrunAra->setObjectName(QStringLiteral("grUrunAra"));
+    grUrunAra->view()->setObjectName(QStringLiteral("vUrunAra"));
+    grUrunAra->setColumns({{QStringLiteral("URUN_ADI"), QStringLiteral("Ürün Adı")},
+                           {QStringLiteral("URUN_GRUP_ID"), QStringLiteral("Ürün Grubu")},
+                           {QStringLiteral("MARKA_ID"), QStringLiteral("Markası")},
+                           {QStringLiteral("MODEL_ID"), QStringLiteral("Modeli")},
+                           {QStringLiteral("BAYI_ID"), QStringLiteral("Firma")},
+                           {QStringLiteral("SERI_NO"), QStringLiteral("Seri No")},
+                           {QStringLiteral("BARKOD"), QStringLiteral("Barkod No")},
+                           {QStringLiteral("PARA_BIRIMI"), QStringLiteral("Ürün Alış Para Birimi")},
+                           {QStringLiteral("FIYAT_ALIS"), QStringLiteral("Alış Fiyatı")},
+                           {QStringLiteral("FIYAT_SATIS"), QStringLiteral("Stış  Fiyatı")},
+                           {QStringLiteral("FIYAT_BAKIM"), QStringLiteral("Bakım  Fiyatı")},
+                           {QStringLiteral("MUADILLI"), QStringLiteral("Muadil Olabilir")},
+                           {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")},
+                           {QStringLiteral("AKTIF"), QStringLiteral("Aktif")}});
+    grUrunAra->setCheckColumn(QStringLiteral("MUADILLI"));
+    grUrunAra->setDisplayMapper(QStringLiteral("AKTIF"), &TfrmUrunAra::vUrunAraAKTIFGetDisplayText);
+    grUrunAra->setDisplayMapper(QStringLiteral("PARA_BIRIMI"),
+                                &TfrmUrunAra::vUrunAraPARA_BIRIMIGetDisplayText);
+    grUrunAra->setIncrementalSearch(true);
+    grUrunAra->setNavigatorVisible(true);
+    urunDuzeni->addWidget(grUrunAra);
+
+    auto *ozellikKutusu = new QWidget(ayirici);
+    auto *ozellikDuzeni = new QVBoxLayout(ozellikKutusu);
+    ozellikDuzeni->setContentsMargins(0, 0, 0, 0);
+    ozellikDuzeni->addWidget(new QLabel(QStringLiteral("Ürün Özellikleri"), ozellikKutusu));
+    vOzellik = new QTreeView(ozellikKutusu);
+    vOzellik->setObjectName(QStringLiteral("vOzellik"));
+    vOzellik->setModel(m_ozellikModel);
+    vOzellik->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vOzellik->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_ozellikModel->setHorizontalHeaderLabels({QStringLiteral("Ürün Özelliği")});
+    ozellikDuzeni->addWidget(vOzellik);
+
+    ayirici->addWidget(urunKutusu);
+    ayirici->addWidget(ozellikKutusu);
+    ayirici->setStretchFactor(0, 3);
+    ayirici->setStretchFactor(1, 1);
+    ana->addWidget(ayirici, 1);
+}
+
+void TfrmUrunAra::hazirla()
+{
+    if (!DmGenel || !DmKod)
+        return;
+    if (!m_bagli) {
+        m_bagli = true;
+        qryOzellikBaslik.setConnection(&DmGenel->con);
+        tvUrunGrubu->setListSource(&DmKod->qryUrunGrubu);
+        tvUrunGrubu->setKeyField(QStringLiteral("ID"));
+        tvUrunGrubu->setListFields({QStringLiteral("AD")});
+        const QString ad = QStringLiteral("AD");
+        const QString id = QStringLiteral("ID");
+        // Sub-groups are named too: a product may stand under either level.
+        grUrunAra->setLookupColumn(QStringLiteral("URUN_GRUP_ID"), &DmKod->qryUrunGrubuTum, id, ad);
+        grUrunAra->setLookupColumn(QStringLiteral("MARKA_ID"), &DmKod->qryMarkaModel, id, ad);
+        grUrunAra->setLookupColumn(QStringLiteral("MODEL_ID"), &DmKod->qryMarkaModel, id, ad);
+        grUrunAra->setLookupColumn(QStringLiteral("BAYI_ID"), &DmKod->qryTedarikciFirma, id, ad);
+        grUrunAra->setDataSource(&DmGenel->dsUrunStokta);
+        connect(&DmGenel->qryUrunOzellik, &DataSet::rowsReset, this, &TfrmUrunAra::ozellikleriGoster);
+        connect(&DmGenel->qryUrunOzellik, &DataSet::afterClose, this, &TfrmUrunAra::ozellikleriGoster);
+        connect(&qryOzellikBaslik, &DataSet::rowsReset, this, &TfrmUrunAra::ozellikleriGoster);
+        // A name is searched for in any letter case; the group filter compares numbers only.
+        FilterOptions secenekler = DmGenel->qryUrunStokta.filterOptions();
+        secenekler.caseInsensitive = true;
+        DmGenel->qryUrunStokta.setFilterOptions(secenekler);
+    }
+    try {
+        SetSorguAc(&DmKod->qryUrunGrubu, true);
+        SetSorguAc(&qryOzellikBaslik, true);
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata);
+    }
+    vUrunAraFocusedRecordChanged();
+}
+
+void TfrmUrunAra::tvUrunGrubuCloseUp()
+{
+    if (!DmKod || !DmKod->qryUrunGrubu.isActive())
+        return;
+    DataSet &gruplar = DmKod->qryUrunGrubu;
+    const int satir = gruplar.find(QStringLiteral("AD"), tvUrunGrubu->text());
+    if (satir < 0)
+        return;
+    m_grupFiltresi =
+        GrupFiltresi + gruplar.valueAt(satir, gruplar.fieldIndex(QStringLiteral("ID"))).toString();
+    urunFiltresiUygula();
+}
+
+void TfrmUrunAra::edtUrunGrubuPropertiesButtonClick(int buttonIndex)
+{
+    if (buttonIndex == 0) {
+        // "Sil" shows every product in stock again.
+        edtUrunGrubu->clear();
+        tvUrunGrubu->clearEntry();
+        m_grupFiltresi.clear();
+        m_adFiltresi.clear();
+    } else {
+        const QString aranan = edtUrunGrubu->text();
+        m_adFiltresi = aranan.isEmpty() ? QString() : AdBenzer + likeDeseni(aranan) + KacisKarakteri;
+    }
+    urunFiltresiUygula();
+}
+
+void TfrmUrunAra::urunFiltresiUygula()
+{
+    if (!DmGenel)
+        return;
+    DataSet &urunler = DmGenel->qryUrunStokta;
+    QString filtre = m_grupFiltresi;
+    if (!m_adFiltresi.isEmpty())
+        filtre = filtre.isEmpty() ? m_adFiltresi
+                                  : QLatin1Char('(') + filtre + QStringLiteral(") AND (") + m_adFiltresi +
+                                        QLatin1Char(')');
+    try {
+        urunler.setFilter(filtre);
+        urunler.setFiltered(!filtre.isEmpty());
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata);
+    }
+}
+
+void TfrmUrunAra::vUrunAraFocusedRecordChanged()
+{
+    if (!DmGenel)
+        return;
+    DataSet &urunler = DmGenel->qryUrunStokta;
+    DataSet &ozellikler = DmGenel->qryUrunOzellik;
+    // With no product focused the features of the last one would belong to nothing.
+    const QVariant urunId = urunler.isActive() && urunler.recordIndex() >= 0
+                                ? urunler.fieldByName(QStringLiteral("ID")).value()
+                                : QVariant(-1);
+    try {
+        if (ozellikler.isActive() && ozellikler.param(QStringLiteral("ID")).toString() == urunId.toString())
+            return;
+        ozellikler.close();
+        ozellikler.setParam(QStringLiteral("ID"), urunId.toString());
+        ozellikler.open();
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata);
+    }
+    vOzellik->expandAll();
+}
+
+void TfrmUrunAra::ozellikleriGoster()
+{
+    m_ozellikModel->removeRows(0, m_ozellikModel->rowCount());
+    if (!DmGenel)
+        return;
+    DataSet &ozellikler = DmGenel->qryUrunOzellik;
+    if (!ozellikler.isActive())
+        return;
+    const int ustSutun = ozellikler.fieldIndex(QStringLiteral("PARENT_ID"));
+    const int adSutun = ozellikler.fieldIndex(QStringLiteral("AD"));
+    const int baslikId = qryOzellikBaslik.fieldIndex(QStringLiteral("ID"));
+    const int baslikAd = qryOzellikBaslik.fieldIndex(QStringLiteral("AD"));
+    QHash<QString, QStandardItem *> gruplar;
+    for (int satir = 0; satir < ozellikler.recordCount(); ++satir) {
+        const QString ust = ozellikler.valueAt(satir, ustSutun).toString();
+        QStandardItem *grup = gruplar.value(ust);
+        if (!grup) {
+            QString baslik;
+            if (qryOzellikBaslik.isActive()) {
+                for (int b = 0; b < qryOzellikBaslik.recordCount(); ++b) {
+                    if (qryOzellikBaslik.valueAt(b, baslikId).toString() == ust) {
+                        baslik = qryOzellikBaslik.valueAt(b, baslikAd).toString();
+                        break;
+                    }
+                }
+            }
+            grup = new QStandardItem(baslik);
+            grup->setData(ozellikler.valueAt(satir, ustSutun), Qt::UserRole);
+            QFont kalin = grup->font();
+            kalin.setBold(true);
+            grup->setFont(kalin);
+            m_ozellikModel->appendRow(grup);
+            gruplar.insert(ust, grup);
+        }
+        grup->appendRow(new QStandardItem(ozellikler.valueAt(satir, adSutun).toString()));
+    }
+    vOzellik->expandAll();
+}
+
+QList<QPair<QString, QStringList>> TfrmUrunAra::gosterilenOzellikler() const
+{
+    QList<QPair<QString, QStringList>> sonuc;
+    for (int g = 0; g < m_ozellikModel->rowCount(); ++g) {
+        const QModelIndex grup = m_ozellikModel->index(g, 0);
+        QStringList adlar;
+        for (int i = 0; i < m_ozellikModel->rowCount(grup); ++i)
+            adlar << m_ozellikModel->index(i, 0, grup).data().toString();
+        sonuc.append({grup.data().toString(), adlar});
+    }
+    return sonuc;
+}
+
+void TfrmUrunAra::vUrunAraMouseDown(QWidget *control, int x, int y)
+{
+    SetGridSiteTiklama(control, x, y);
+}
+
+bool TfrmUrunAra::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *widget = static_cast<QWidget *>(watched);
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        vUrunAraMouseDown(widget, pos.x(), pos.y());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString TfrmUrunAra::vUrunAraAKTIFGetDisplayText(const QVariant &value)
+{
+    return value.isValid() && !value.isNull() && value.toString() == QLatin1String("1") ? Aktif : Pasif;
+}
+
+QString TfrmUrunAra::vUrunAraAKTIFGetFilterDisplayText(const QVariant &value)
+{
+    bool sayi = false;
+    const int deger = value.toInt(&sayi);
+    return sayi && deger == 1 ? Aktif : Pasif;
+}
+
+QString TfrmUrunAra::vUrunAraPARA_BIRIMIGetDisplayText(const QVariant &value)
+{
+    const QString ad = paraBirimiAdi(value);
+    return ad.isEmpty() ? DataSetModel::displayText(value) : ad;
+}
+
+QString TfrmUrunAra::vUrunAraPARA_BIRIMIGetFilterDisplayText(const QVariant &value)
+{
+    return vUrunAraPARA_BIRIMIGetDisplayText(value);
 }

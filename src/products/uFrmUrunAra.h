@@ -1,12 +1,65 @@
 #pragma once
 
+#include "controls/data/DataSet.h"
+
+#include <QString>
+#include <QVariant>
 #include <QWidget>
 
-// Product search view.
+class ButtonEdit;
+class DataGrid;
+class LookupComboBox;
+class QStandardItemModel;
+class QTreeView;
+
+// Product search view: the active products in stock, narrowed by group or name, and the
+// features of the focused product under their headings. Only reads. Hosted in the main window.
 class TfrmUrunAra : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TfrmUrunAra(QWidget *parent = nullptr);
+    ~TfrmUrunAra() override;
+
+    ButtonEdit *edtUrunGrubu;
+    LookupComboBox *tvUrunGrubu;
+    DataGrid *grUrunAra;
+    // The feature grid: one group row per heading, its features below, all expanded.
+    QTreeView *vOzellik;
+
+    // Heading names of the feature grid, read from the whole catalogue: a filter another
+    // view sets on the shared catalogue does not blank them.
+    DataSet qryOzellikBaslik{this};
+
+    // Binds to the data modules (once) and opens the lists the view itself uses.
+    void hazirla();
+
+    void tvUrunGrubuCloseUp();
+    void vUrunAraFocusedRecordChanged();
+    void edtUrunGrubuPropertiesButtonClick(int buttonIndex);
+    void vUrunAraMouseDown(QWidget *control, int x, int y);
+
+    // Display rules of the product grid.
+    static QString vUrunAraAKTIFGetDisplayText(const QVariant &value);
+    static QString vUrunAraAKTIFGetFilterDisplayText(const QVariant &value);
+    static QString vUrunAraPARA_BIRIMIGetDisplayText(const QVariant &value);
+    static QString vUrunAraPARA_BIRIMIGetFilterDisplayText(const QVariant &value);
+
+    // The features as shown: heading names with their features' names under them.
+    QList<QPair<QString, QStringList>> gosterilenOzellikler() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void arayuzKur();
+    void ozellikleriGoster();
+    // The product list's filter from the chosen group and the searched name.
+    void urunFiltresiUygula();
+
+    QStandardItemModel *m_ozellikModel;
+    QString m_grupFiltresi;
+    QString m_adFiltresi;
+    bool m_bagli = false;
 };

@@ -36,7 +36,7 @@ public:
 private:
     bool run(const QString &command, const QStringList &extra = {})
     {
-        const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fbserver.sh");
+        const QString script = QStringLiteral(TS_TEST_SUPPORT_DIR "/fbserver.sh");
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(QStringLiteral("bash"), QStringList{script, command, m_dir} + extra);

@@ -1,0 +1,563 @@
+// The product registration view as a user meets it: the group and brand cascades, the
+// feature catalogue's filter and picker, the currency switch, the photo and the save.
+#include "app/uAna.h"
+#include "common/uTamEkran.h"
+#include "controls/data/DataSet.h"
+#include "controls/widgets/AlertManager.h"
+#include "controls/widgets/DataTree.h"
+#include "controls/widgets/Editors.h"
+#include "controls/widgets/FileDialog.h"
+#include "controls/widgets/PictureView.h"
+#include "controls/widgets/TaskDialog.h"
+#include "data/uDmGenel.h"
+#include "data/uDmKod.h"
+#include "products/uFrmUrun.h"
+#include "support/ModalHelper.h"
+#include "support/TestProgram.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImageWriter>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+// Groups 12 and 30 with their sub-groups, two brands with models, one supplier, and a
+// feature catalogue whose names repeat parts across the groups.
+const QStringList UrunVerisi = {
+    QStringLiteral("DELETE FROM KOD_URUN_GRUBU"),
+    QStringLiteral(
+        "INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD) VALUES (12, -1, 'Kamera Güvenlik Sistemi')"),
+    QStringLiteral("INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD) VALUES (30, -1, 'Hırsız Alarm Sistemi')"),
+    QStringLiteral("INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD) VALUES (121, 12, 'IP Kamera')"),
+    QStringLiteral("INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD) VALUES (122, 12, 'Analog Kamera')"),
+    QStringLiteral("INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD) VALUES (301, 30, 'Alarm Paneli')"),
+    QStringLiteral("INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD, AKTIF) VALUES (302, 30, 'Eski Panel', 0)"),
+    QStringLiteral("INSERT INTO KOD_MARKA_MODEL (ID, PARENT_ID, AD) VALUES (1, -1, 'Hikvision')"),
+    QStringLiteral("INSERT INTO KOD_MARKA_MODEL (ID, PARENT_ID, AD) VALUES (2, -1, 'Paradox')"),
+    QStringLiteral("INSERT INTO KOD_MARKA_MODEL (ID, PARENT_ID, AD) VALUES (11, 1, 'DS-2CD2143G2-I')"),
+    QStringLiteral("INSERT INTO KOD_MARKA_MODEL (ID, PARENT_ID, AD) VALUES (12, 1, 'DS-7608NI-K2')"),
+    QStringLiteral("INSERT INTO KOD_MARKA_MODEL (ID, PARENT_ID, AD) VALUES (21, 2, 'SP6000')"),
+    QStringLiteral("INSERT INTO FIRMA_TEDARIKCI (ID, AD, ADRESI) VALUES (1, 'Marmara Elektronik', 'Bursa')"),
+    QStringLiteral(
+        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (100, -1, 'Çözünürlük', 12)"),
+    QStringLiteral("INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (101, -1, 'Lens', 12)"),
+    QStringLiteral("INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (110, 100, '4 MP', 12)"),
+    QStringLiteral(
+        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (111, 100, '8 MP (4K)', 12)"),
+    QStringLiteral(
+        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (112, 101, '2.8 mm Sabit', 12)"),
+    QStringLiteral(
+        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (113, 101, 'Kablo Girişli', 12)"),
+    QStringLiteral(
+        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (200, -1, 'Bağlantı Tipi', 30)"),
+    QStringLiteral(
+        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (210, 200, 'Kablolu', 30)"),
+    QStringLiteral(
+        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (211, 200, 'Kablosuz', 30)"),
+};
+
+const QString EksikMesaji = QStringLiteral("Ürün Adı ve Ürün Grubu Alanları Dolu Olmalıdır.");
+const QString KayitYapilamadi = QStringLiteral("Kayıt İşlemi Yapılamadı!");
+using Alert = QPair<QString, QString>;
+
+class UrunKayit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        program.storeConnection();
+        program.start();
+        for (const QString &sql : UrunVerisi)
+            calistir(sql);
+        ana().btnBarUrunKayitClick();
+        ana().show();
+    }
+
+    void TearDown() override
+    {
+        ana().VeyMsg->closeAll();
+        ana().hide();
+        EXPECT_TRUE(ModalHelper::openTopLevels().isEmpty());
+    }
+
+    TfrmAna &ana() { return *program.ana; }
+    TfrmUrunKayit &v() { return *program.ana->frmUrunKayit; }
+    DataSet &katalog() { return program.dmKod->qryKodOzellik; }
+    QList<Alert> alerts() { return ana().VeyMsg->history(); }
+    QStringList mesajlar()
+    {
+        QStringList texts;
+        for (const TaskDialogRecord &record : TaskDialog::history())
+            texts << record.instruction + QLatin1Char('\n') + record.content;
+        return texts;
+    }
+
+    void calistir(const QString &sql)
+    {
+        program.dmGenel->sqlCalistir.setSql(sql);
+        program.dmGenel->sqlCalistir.execute();
+    }
+    QVariant deger(const QString &sql)
+    {
+        DataSet query;
+        query.setConnection(&program.dmGenel->con);
+        query.setSql(sql);
+        query.open();
+        return query.isEmpty() ? QVariant() : query.value(0);
+    }
+    int sayi(const QString &sql) { return deger(sql).toInt(); }
+
+    // Picks the row shown as `text` from the drop-down, as the user does.
+    static void sec(QComboBox *combo, const QString &text)
+    {
+        const int row = combo->findText(text);
+        ASSERT_GE(row, 0) << text.toStdString();
+        combo->showPopup();
+        combo->view()->setCurrentIndex(combo->model()->index(row, combo->modelColumn()));
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        ASSERT_EQ(combo->currentText(), text);
+    }
+    static QStringList liste(QComboBox *combo)
+    {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    }
+    // The catalogue rows the tree shows now, by name.
+    QStringList agactakiler()
+    {
+        QStringList names;
+        for (int i = 0; i < katalog().recordCount(); ++i)
+            names << katalog().valueAt(i, katalog().fieldIndex(QStringLiteral("AD"))).toString();
+        names.sort();
+        return names;
+    }
+    QSet<int> agactakiGruplar()
+    {
+        QSet<int> groups;
+        for (int i = 0; i < katalog().recordCount(); ++i)
+            groups << katalog().valueAt(i, katalog().fieldIndex(QStringLiteral("URUN_GRUP_ID"))).toInt();
+        return groups;
+    }
+    // Double-clicks the tree node showing `name`.
+    void ciftTikla(const QString &name)
+    {
+        QTreeView *view = v().tvOzellik->view();
+        const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, name,
+                                                           1, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        view->scrollTo(found.first());
+        view->setCurrentIndex(found.first());
+        const QPoint at = view->visualRect(found.first()).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+    QStringList secilenOzellikler()
+    {
+        QStringList texts;
+        for (int i = 0; i < v().lbOzellik->count(); ++i)
+            texts << v().lbOzellik->item(i)->text();
+        return texts;
+    }
+    // A product that passes the check, not yet saved.
+    void urunGir(const QString &ad)
+    {
+        QTest::keyClicks(v().edtUrunAdi, ad);
+        sec(v().edtUrunGrubu, QStringLiteral("Kamera Güvenlik Sistemi"));
+        sec(v().edtMarka, QStringLiteral("Hikvision"));
+        sec(v().cxLookupComboBox1, QStringLiteral("DS-2CD2143G2-I"));
+        sec(v().edtTedFirmaAdi, QStringLiteral("Marmara Elektronik"));
+        QTest::keyClicks(v().edtSeriNo, QStringLiteral("SN-1"));
+        QTest::keyClicks(v().edtBarkodNo, QStringLiteral("0869123"));
+        v().edtFiyatAlis->setValue(QStringLiteral("1234,5"));
+        v().edtFiyatSatis->setValue(2000);
+        sec(v().cmbParaBirimi, QStringLiteral("USD"));
+        ciftTikla(QStringLiteral("4 MP"));
+        ciftTikla(QStringLiteral("2.8 mm Sabit"));
+    }
+
+    TestSeams seams;
+    TestProgram program{TestDatabase::Content::Seed};
+};
+
+TEST_F(UrunKayit, ChoosingAGroupLoadsItsSubGroupsAndNarrowsTheCatalogueToIt)
+{
+    sec(v().edtUrunGrubu, QStringLiteral("Kamera Güvenlik Sistemi"));
+    EXPECT_EQ(liste(v().edtUrunGrubuAlt),
+              (QStringList{QStringLiteral("IP Kamera"), QStringLiteral("Analog Kamera")}));
+    EXPECT_EQ(katalog().filter(), QStringLiteral("URUN_GRUP_ID = 12"));
+    EXPECT_EQ(v().FOzellikFilitreKriteri, QStringLiteral("URUN_GRUP_ID = 12"));
+    EXPECT_EQ(agactakiGruplar(), QSet<int>{12});
+    EXPECT_EQ(katalog().recordCount(), 6);
+    sec(v().edtUrunGrubuAlt, QStringLiteral("IP Kamera"));
+
+    // Another group replaces both: its active sub-groups only, its features only.
+    sec(v().edtUrunGrubu, QStringLiteral("Hırsız Alarm Sistemi"));
+    EXPECT_EQ(liste(v().edtUrunGrubuAlt), QStringList{QStringLiteral("Alarm Paneli")});
+    EXPECT_TRUE(v().edtUrunGrubuAlt->editValue().isNull());
+    EXPECT_EQ(agactakiler(), (QStringList{QStringLiteral("Bağlantı Tipi"), QStringLiteral("Kablolu"),
+                                          QStringLiteral("Kablosuz")}));
+    EXPECT_TRUE(v().tvOzellik->view()->isExpanded(v().tvOzellik->view()->model()->index(0, 0)));
+}
+
+TEST_F(UrunKayit, ChoosingABrandLoadsItsModels)
+{
+    sec(v().edtMarka, QStringLiteral("Hikvision"));
+    EXPECT_EQ(liste(v().cxLookupComboBox1),
+              (QStringList{QStringLiteral("DS-2CD2143G2-I"), QStringLiteral("DS-7608NI-K2")}));
+    sec(v().cxLookupComboBox1, QStringLiteral("DS-7608NI-K2"));
+    sec(v().edtMarka, QStringLiteral("Paradox"));
+    EXPECT_EQ(liste(v().cxLookupComboBox1), QStringList{QStringLiteral("SP6000")});
+    EXPECT_TRUE(v().cxLookupComboBox1->editValue().isNull());
+}
+
+struct OzellikFiltresi
+{
+    const char *ad;
+    QString yazilan;
+    QString filtre;
+    QStringList kalanlar;
+};
+
+void PrintTo(const OzellikFiltresi &c, std::ostream *os)
+{
+    *os << c.ad << " \"" << c.yazilan.toStdString() << '"';
+}
+
+class UrunOzellikFiltresi : public UrunKayit, public ::testing::WithParamInterface<OzellikFiltresi>
+{
+};
+
+TEST_P(UrunOzellikFiltresi, TypingAfterGroup12KeepsOnlyThatGroupsMatchingNamesInAnyCase)
+{
+    const OzellikFiltresi &c = GetParam();
+    sec(v().edtUrunGrubu, QStringLiteral("Kamera Güvenlik Sistemi"));
+    QTest::keyClicks(v().edtOzellik, c.yazilan);
+    EXPECT_EQ(katalog().filter(), c.filtre);
+    EXPECT_TRUE(katalog().isFiltered());
+    EXPECT_EQ(agactakiler(), c.kalanlar);
+    if (!c.kalanlar.isEmpty()) {
+        EXPECT_EQ(agactakiGruplar(), QSet<int>{12});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Yazilanlar, UrunOzellikFiltresi,
+    ::testing::Values(OzellikFiltresi{"BuyukHarf",
+                                      QStringLiteral("KABLO"),
+                                      QStringLiteral("URUN_GRUP_ID = 12and AD LIKE '%KABLO%' ESCAPE '\\'"),
+                                      {QStringLiteral("Kablo Girişli")}},
+                      OzellikFiltresi{"KucukHarf",
+                                      QStringLiteral("mp"),
+                                      QStringLiteral("URUN_GRUP_ID = 12and AD LIKE '%mp%' ESCAPE '\\'"),
+                                      {QStringLiteral("4 MP"), QStringLiteral("8 MP (4K)")}},
+                      OzellikFiltresi{"TurkceHarf",
+                                      QStringLiteral("ÇÖZ"),
+                                      QStringLiteral("URUN_GRUP_ID = 12and AD LIKE '%ÇÖZ%' ESCAPE '\\'"),
+                                      {QStringLiteral("Çözünürlük")}},
+                      OzellikFiltresi{"YuzdeHarfiDuzMetin",
+                                      QStringLiteral("%"),
+                                      QStringLiteral("URUN_GRUP_ID = 12and AD LIKE '%\\%%' ESCAPE '\\'"),
+                                      {}},
+                      OzellikFiltresi{"Tirnak",
+                                      QStringLiteral("o'l"),
+                                      QStringLiteral("URUN_GRUP_ID = 12and AD LIKE '%o''l%' ESCAPE '\\'"),
+                                      {}}),
+    [](const ::testing::TestParamInfo<OzellikFiltresi> &info) { return std::string(info.param.ad); });
+
+TEST_F(UrunKayit, FilterButtonsClearOrSearchEveryGroup)
+{
+    sec(v().edtUrunGrubu, QStringLiteral("Kamera Güvenlik Sistemi"));
+    QTest::keyClicks(v().edtOzellik, QStringLiteral("kablo"));
+    EXPECT_EQ(agactakiler(), QStringList{QStringLiteral("Kablo Girişli")});
+
+    // "Ara" searches every group's features.
+    v().edtOzellik->button(1)->click();
+    EXPECT_EQ(agactakiler(), (QStringList{QStringLiteral("Kablo Girişli"), QStringLiteral("Kablolu"),
+                                          QStringLiteral("Kablosuz")}));
+
+    // "Sil" empties the box: the group's whole catalogue again.
+    v().edtOzellik->button(0)->click();
+    EXPECT_TRUE(v().edtOzellik->text().isEmpty());
+    EXPECT_EQ(agactakiGruplar(), QSet<int>{12});
+    EXPECT_EQ(katalog().recordCount(), 6);
+}
+
+TEST_F(UrunKayit, AFeatureIsPickedOnceAndAHeadingNever)
+{
+    sec(v().edtUrunGrubu, QStringLiteral("Kamera Güvenlik Sistemi"));
+    ciftTikla(QStringLiteral("Çözünürlük"));
+    EXPECT_TRUE(secilenOzellikler().isEmpty());
+    EXPECT_TRUE(alerts().isEmpty());
+
+    ciftTikla(QStringLiteral("4 MP"));
+    EXPECT_EQ(secilenOzellikler(), QStringList{QStringLiteral("4 MP")});
+    ciftTikla(QStringLiteral("4 MP"));
+    EXPECT_EQ(secilenOzellikler(), QStringList{QStringLiteral("4 MP")});
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts().last(), Alert(QStringLiteral("Özellik Ekleme"),
+                                     QStringLiteral("Seçmiş olduğunuz özellik daha önceden eklenmiştir!")));
+
+    // The add button does what the double-click does.
+    v().tvOzellik->view()->setCurrentIndex(v().tvOzellik->view()
+                                               ->model()
+                                               ->match(v().tvOzellik->view()->model()->index(0, 0),
+                                                       Qt::DisplayRole, QStringLiteral("8 MP (4K)"), 1,
+                                                       Qt::MatchExactly | Qt::MatchRecursive)
+                                               .first());
+    v().btnKaydetOzellik->click();
+    EXPECT_EQ(secilenOzellikler(), (QStringList{QStringLiteral("4 MP"), QStringLiteral("8 MP (4K)")}));
+
+    // Removing names the removed feature, whatever the tree shows.
+    v().lbOzellik->setCurrentRow(0);
+    v().btnSilOzellik->click();
+    EXPECT_EQ(alerts().last(),
+              Alert(QStringLiteral("Ürün Özellik Çıkarma"), QStringLiteral("\"4 MP\" özelliği çıkarıldı!")));
+    EXPECT_EQ(secilenOzellikler(), QStringList{QStringLiteral("8 MP (4K)")});
+    v().lbOzellik->clearSelection();
+    v().lbOzellik->setCurrentItem(nullptr);
+    v().btnSilOzellik->click();
+    EXPECT_EQ(secilenOzellikler(), QStringList{QStringLiteral("8 MP (4K)")});
+}
+
+struct ParaBirimi
+{
+    QString secilen;
+    QString satis;
+    QString bakim;
+};
+
+void PrintTo(const ParaBirimi &c, std::ostream *os)
+{
+    *os << c.secilen.toStdString();
+}
+
+class UrunParaBirimi : public UrunKayit, public ::testing::WithParamInterface<ParaBirimi>
+{
+};
+
+TEST_P(UrunParaBirimi, TheCurrencyChangesHowEveryPriceIsShownNotItsValue)
+{
+    const ParaBirimi &c = GetParam();
+    v().edtFiyatSatis->setValue(QStringLiteral("1234,5"));
+    v().edtFiyatBakim->setValue(-3);
+    sec(v().cmbParaBirimi, c.secilen);
+    EXPECT_EQ(v().edtFiyatSatis->text(), c.satis);
+    EXPECT_EQ(v().edtFiyatBakim->text(), c.bakim);
+    EXPECT_EQ(v().edtFiyatAlis->displayFormat(), v().edtFiyatSatis->displayFormat());
+    EXPECT_EQ(v().edtFiyatSatis->value().toDouble(), 1234.5);
+
+    sec(v().cmbParaBirimi, QStringLiteral("TL"));
+    EXPECT_EQ(v().edtFiyatSatis->text(), QStringLiteral("1.234,50 TL"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Secimler, UrunParaBirimi,
+    ::testing::Values(
+        ParaBirimi{QStringLiteral("USD"), QStringLiteral("1.234,50 USD"), QStringLiteral("-3,00 USD")},
+        ParaBirimi{QStringLiteral("EUR"), QStringLiteral("1.234,50 EUR"), QStringLiteral("-3,00 EUR")},
+        ParaBirimi{QStringLiteral("TL"), QStringLiteral("1.234,50 TL"), QStringLiteral("-3,00 TL")}),
+    [](const ::testing::TestParamInfo<ParaBirimi> &info) { return info.param.secilen.toStdString(); });
+
+TEST_F(UrunKayit, ASavedProductIsReadBackWithItsFeaturesAndTheViewIsReadyForTheNext)
+{
+    urunGir(QStringLiteral("4 MP Dome Kamera"));
+    v().btnKaydetUrun->click();
+    ASSERT_EQ(alerts().size(), 1) << mesajlar().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(alerts().last(), Alert(QStringLiteral("Ürün Kayıt İşlemi"),
+                                     QStringLiteral("\"4 MP Dome Kamera\" Ürünü Kaydedildi")));
+
+    DataSet urun;
+    urun.setConnection(&program.dmGenel->con);
+    urun.setSql(QStringLiteral("SELECT * FROM URUN WHERE URUN_ADI = '4 MP Dome Kamera'"));
+    urun.open();
+    ASSERT_EQ(urun.recordCount(), 1);
+    EXPECT_EQ(urun.value(QStringLiteral("URUN_GRUP_ID")).toInt(), 12);
+    EXPECT_EQ(urun.value(QStringLiteral("MARKA_ID")).toInt(), 1);
+    EXPECT_EQ(urun.value(QStringLiteral("MODEL_ID")).toInt(), 11);
+    EXPECT_EQ(urun.value(QStringLiteral("BAYI_ID")).toInt(), 1);
+    EXPECT_EQ(urun.value(QStringLiteral("SERI_NO")).toString(), QStringLiteral("SN-1"));
+    EXPECT_EQ(urun.value(QStringLiteral("BARKOD")).toString(), QStringLiteral("0869123"));
+    EXPECT_EQ(urun.fieldByName(QStringLiteral("FIYAT_ALIS")).asCurrency(), Currency::fromDouble(1234.5));
+    EXPECT_EQ(urun.fieldByName(QStringLiteral("FIYAT_SATIS")).asCurrency(), Currency::fromDouble(2000));
+    EXPECT_TRUE(urun.fieldByName(QStringLiteral("FIYAT_BAKIM")).isNull());
+    EXPECT_EQ(urun.value(QStringLiteral("PARA_BIRIMI")).toInt(), 2);
+    EXPECT_EQ(urun.value(QStringLiteral("STOKTA")).toInt(), 1);
+    EXPECT_EQ(urun.value(QStringLiteral("AKTIF")).toInt(), 1);
+    const QString id = urun.value(QStringLiteral("ID")).toString();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN_OZELLIK WHERE URUN_ID = ") + id), 2);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN_OZELLIK WHERE URUN_ID = ") + id +
+                   QStringLiteral(" AND OZELLIK_ID IN (110, 112)")),
+              2);
+
+    // The product's own entries are cleared; group, brand and currency stay for the next one.
+    EXPECT_TRUE(v().edtUrunAdi->text().isEmpty());
+    EXPECT_TRUE(v().edtFiyatAlis->isEmpty());
+    EXPECT_TRUE(secilenOzellikler().isEmpty());
+    EXPECT_EQ(v().edtUrunGrubu->text(), QStringLiteral("Kamera Güvenlik Sistemi"));
+
+    // A second product after the first: a row of its own, without the first one's features.
+    QTest::keyClicks(v().edtUrunAdi, QStringLiteral("Bullet Kamera"));
+    v().btnKaydetUrun->click();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 2);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN_OZELLIK")), 2);
+    EXPECT_EQ(deger(QStringLiteral("SELECT MODEL_ID FROM URUN WHERE URUN_ADI = 'Bullet Kamera'")).toInt(),
+              11);
+}
+
+TEST_F(UrunKayit, ARefusedSaveStoresNothingAndKeepsEveryEntry)
+{
+    urunGir(QStringLiteral("X"));
+    v().edtUrunAdi->clear();
+    QTest::keyClicks(v().edtUrunAdi, QStringLiteral("   "));
+    v().btnKaydetUrun->click();
+    EXPECT_EQ(mesajlar(), QStringList{QLatin1Char('\n') + EksikMesaji});
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 0);
+    EXPECT_FALSE(v().qryUrun.isEditing());
+    EXPECT_EQ(v().edtUrunGrubu->text(), QStringLiteral("Kamera Güvenlik Sistemi"));
+    EXPECT_EQ(v().edtFiyatAlis->text(), QStringLiteral("1.234,50 USD"));
+    EXPECT_EQ(secilenOzellikler().size(), 2);
+
+    // Corrected, the same entries are stored once.
+    v().edtUrunAdi->clear();
+    QTest::keyClicks(v().edtUrunAdi, QStringLiteral("Dome"));
+    v().btnKaydetUrun->click();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN WHERE URUN_ADI = 'Dome'")), 1);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN_OZELLIK")), 2);
+}
+
+TEST_F(UrunKayit, AProductWithoutGroupIsRefused)
+{
+    QTest::keyClicks(v().edtUrunAdi, QStringLiteral("Grupsuz"));
+    v().btnKaydetUrun->click();
+    EXPECT_EQ(mesajlar(), QStringList{QLatin1Char('\n') + EksikMesaji});
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 0);
+    EXPECT_EQ(v().edtUrunAdi->text(), QStringLiteral("Grupsuz"));
+}
+
+TEST_F(UrunKayit, FeaturesTheServerRefusesTakeTheProductBackAndKeepTheEntries)
+{
+    calistir(QStringLiteral("CREATE EXCEPTION E_OZELLIK_RED 'ozellik reddedildi'"));
+    calistir(QStringLiteral("CREATE TRIGGER T_OZELLIK_RED FOR URUN_OZELLIK BEFORE INSERT AS BEGIN "
+                            "IF (NEW.OZELLIK_ID = 112) THEN EXCEPTION E_OZELLIK_RED; END"));
+    urunGir(QStringLiteral("Reddedilen"));
+    v().btnKaydetUrun->click();
+    EXPECT_TRUE(alerts().isEmpty());
+    ASSERT_EQ(TaskDialog::history().size(), 1);
+    EXPECT_TRUE(mesajlar().first().contains(KayitYapilamadi)) << mesajlar().first().toStdString();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 0);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN_OZELLIK")), 0);
+    EXPECT_EQ(v().edtUrunAdi->text(), QStringLiteral("Reddedilen"));
+    EXPECT_EQ(secilenOzellikler().size(), 2);
+
+    // Without the refused feature the product goes in with the other one.
+    v().lbOzellik->setCurrentRow(1);
+    v().btnSilOzellik->click();
+    v().btnKaydetUrun->click();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 1);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN_OZELLIK WHERE OZELLIK_ID = 110")), 1);
+}
+
+TEST_F(UrunKayit, AProductTheServerRefusesIsNotStoredAndKeepsTheEntries)
+{
+    calistir(QStringLiteral("CREATE EXCEPTION E_URUN_RED 'urun reddedildi'"));
+    calistir(QStringLiteral("CREATE TRIGGER T_URUN_RED FOR URUN BEFORE INSERT AS BEGIN "
+                            "IF (NEW.URUN_ADI = 'Reddedilen') THEN EXCEPTION E_URUN_RED; END"));
+    urunGir(QStringLiteral("Reddedilen"));
+    v().btnKaydetUrun->click();
+    ASSERT_EQ(TaskDialog::history().size(), 1);
+    EXPECT_TRUE(mesajlar().first().contains(KayitYapilamadi)) << mesajlar().first().toStdString();
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_FALSE(v().qryUrun.isEditing());
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 0);
+    EXPECT_EQ(v().edtUrunAdi->text(), QStringLiteral("Reddedilen"));
+    EXPECT_EQ(secilenOzellikler().size(), 2);
+}
+
+TEST_F(UrunKayit, APastedNameLongerThanTheColumnIsCutWithANotice)
+{
+    v().edtUrunAdi->setFocus();
+    QApplication::clipboard()->setText(QString(200, QLatin1Char('a')));
+    v().edtUrunAdi->paste();
+    EXPECT_EQ(v().edtUrunAdi->text().size(), 150);
+    EXPECT_FALSE(InputNotice::last(v().edtUrunAdi).isEmpty());
+}
+
+TEST_F(UrunKayit, ThePhotoIsLoadedShownFullScreenAndCleared)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("urun.png"));
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    ASSERT_TRUE(QImageWriter(path, "png").write(image));
+    FileDialog::setNextFileName(path);
+    v().btnKaydetFoto->click();
+    ASSERT_FALSE(v().imgUrun->isEmpty());
+    const QImage kaynak = v().imgUrun->image();
+
+    ModalHelper helper([&](QWidget *modal) {
+        ASSERT_EQ(modal, program.tamEkran);
+        EXPECT_EQ(program.tamEkran->ImageEnView1->image(), kaynak);
+        program.tamEkran->ImageEnView1DblClick();
+    });
+    QTest::mouseDClick(v().imgUrun, Qt::LeftButton);
+    EXPECT_TRUE(helper.done());
+    EXPECT_EQ(v().imgUrun->image(), kaynak);
+
+    // A cancelled dialog leaves the picture; the clear button empties it.
+    FileDialog::setNextFileName(QString());
+    v().btnKaydetFoto->click();
+    EXPECT_EQ(v().imgUrun->image(), kaynak);
+    v().btnSilFoto->click();
+    EXPECT_TRUE(v().imgUrun->isEmpty());
+}
+
+class UrunKodTablosuDugmesi : public UrunKayit, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(UrunKodTablosuDugmesi, OpensTheCodeTablesViewWhereTheListIsDefined)
+{
+    auto *button = v().findChild<QPushButton *>(QLatin1String(GetParam()));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(ana().FrameModul, TFrameModul::fmKodTablolari);
+    EXPECT_TRUE(ana().frame(TFrameModul::fmKodTablolari)->isVisible());
+    EXPECT_FALSE(v().isVisible());
+    EXPECT_TRUE(TaskDialog::history().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dugmeler, UrunKodTablosuDugmesi,
+                         ::testing::Values("btnUrunGrubuEkle", "btnUrunGrubuEkleAlt", "cxButton1"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param);
+                         });
+
+TEST_F(UrunKayit, TheCommandOffersAGroupDefinedSinceTheViewWasOpened)
+{
+    calistir(QStringLiteral(
+        "INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD) VALUES (40, -1, 'Yangın Algılama Sistemi')"));
+    EXPECT_EQ(v().edtUrunGrubu->findText(QStringLiteral("Yangın Algılama Sistemi")), -1);
+    ana().btnBarUrunKayitClick();
+    EXPECT_GE(v().edtUrunGrubu->findText(QStringLiteral("Yangın Algılama Sistemi")), 0);
+    EXPECT_EQ(ana().FrameModul, TFrameModul::fmUrunKayit);
+    EXPECT_TRUE(v().isVisible());
+}
+
+} // namespace
