@@ -32,6 +32,7 @@
 #include "products/uKodTablolari.h"
 #include "staff/ufrmFirma.h"
 #include "staff/ufrmGenel.h"
+#include "systems/uFrmFatura.h"
 #include "systems/uFrmSistem.h"
 
 #include <QAction>
@@ -43,6 +44,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
@@ -200,6 +202,7 @@ void TfrmAna::FormCreate()
 
     dialoglariKur();
     ribbonKur();
+    sistemKomutlariniKur();
     zimmetVeYetkiMenuleriniKur();
     backstageKur();
 
@@ -696,6 +699,8 @@ void TfrmAna::VeriModulleriniBagla()
     ayarlarBagla();
     if (frmMusteri)
         frmMusteri->VeriModulleriniBagla();
+    if (frmSistemKayit)
+        frmSistemKayit->VeriModulleriniBagla();
     if (frmKodTablolari)
         frmKodTablolari->VeriModulleriniBagla();
 }
@@ -1438,4 +1443,72 @@ void TfrmAna::dxBarButton4Click()
 void TfrmAna::dxBarButton5Click()
 {
     kodTablosuGoster(&TfrmKodTablolari::nbeKargoClick);
+}
+
+// --- Installed systems and invoices -----------------------------------------------
+
+void TfrmAna::sistemKomutlariniKur()
+{
+    // Offered enabled: the systems view and the invoice window are complete entry screens.
+    for (const char *komut : {"dxBarLargeButton2", "dxBarSubItemSistem", "dxBarButton16", "dxBarSubItemFatura",
+                              "dxBarButton23", "dxBarButton24"})
+        barAction(QLatin1String(komut))->setEnabled(true);
+    connect(barAction(QStringLiteral("dxBarButton16")), &QAction::triggered, this, &TfrmAna::dxBarButton16Click);
+    connect(barAction(QStringLiteral("dxBarLargeButton2")), &QAction::triggered, this,
+            &TfrmAna::dxBarLargeButton2Click);
+    connect(barAction(QStringLiteral("dxBarButton23")), &QAction::triggered, this, &TfrmAna::dxBarButton23Click);
+    connect(barAction(QStringLiteral("dxBarButton24")), &QAction::triggered, this, &TfrmAna::dxBarButton24Click);
+}
+
+void TfrmAna::dxBarButton16Click()
+{
+    try {
+        // The brands and suppliers too, so the product grid shows their names rather than keys.
+        for (DataSet *liste : {&DmKod->qryUrunGrubu, &DmGenel->qryUrunStokta, &DmGenel->qryUrunOzellik,
+                               &DmKod->qryKodOzellik, &DmKod->qryMarkaModel, &DmKod->qryTedarikciFirma})
+            SetSorguAc(liste, false);
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Sistem Kurulum Açılamadı!"));
+        return;
+    }
+    FrameGoster(TFrameModul::fmSistemKayit);
+    try {
+        // Opened this way first, the view still needs its institutions and types to be saved from.
+        SetSorguAc(&DmKod->qryKurumAltKurum, false);
+        if (frmSistemKayit->clbKodSistem->count() == 0)
+            frmSistemKayit->SistemListesiDoldur();
+        frmSistemKayit->kurumSistemleriniYukle();
+        frmSistemKayit->vUrunAraFocusedRecordChanged();
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Sistem Kurulum Açılamadı!"));
+    }
+}
+
+void TfrmAna::dxBarLargeButton2Click()
+{
+    try {
+        SetSorguAc(&DmKod->qrySistem, true);
+        SetSorguAc(&DmGenel->qrySistemler, true);
+        frmSistemKayit->SistemListesiDoldur();
+        SetSorguAc(&DmKod->qryKurumAltKurum, true);
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Servis Kartı Açılamadı!"));
+        return;
+    }
+    FrameGoster(TFrameModul::fmSistemKayit);
+    frmSistemKayit->kurumSistemleriniYukle();
+}
+
+void TfrmAna::dxBarButton23Click()
+{
+    frmFatura->rgbFatTuru->setItemIndex(0);
+    SetOfisSayfaGoster(frmFatura->syfFatAlis);
+    frmFatura->exec();
+}
+
+void TfrmAna::dxBarButton24Click()
+{
+    frmFatura->rgbFatTuru->setItemIndex(1);
+    SetOfisSayfaGoster(frmFatura->syfFatSatis);
+    frmFatura->exec();
 }

@@ -163,6 +163,13 @@ public:
     void btnBarUrunKayitClick();
     void btnBarUrunListeleClick();
 
+    // Installed systems and invoices: "Sistem Kurulum" and "Servis Kartı" show the systems view,
+    // "Alış Faturası" and "Satış Faturası" the invoice window on its page.
+    void dxBarButton16Click();
+    void dxBarLargeButton2Click();
+    void dxBarButton23Click();
+    void dxBarButton24Click();
+
     // Code tables ("Tanımlalar"): each runs one navigation item of the code tables view,
     // then shows the view if it is not showing.
     void btnBarUrunGrubuTClick();
@@ -211,6 +218,7 @@ private:
     void FrameOlustur(TFrameModul modul);
     void FormDestroy();
     void ribbonKur();
+    void sistemKomutlariniKur();
     void backstageKur();
     void ayarlarSayfasiKur();
     void ayarlarBagla();

@@ -189,7 +189,10 @@ TEST_F(Shell, RibbonCarriesTheCommands)
                              "dxBarButton25", "dxBarButton26", "btnFirma", "dxBarButton27", "btnBarMarkaT"})
         EXPECT_NE(ana().barAction(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_FALSE(ana().barAction(QStringLiteral("btnBarDovizKuru"))->isEnabled());
-    EXPECT_FALSE(ana().barAction(QStringLiteral("dxBarLargeButton2"))->isEnabled());
+    // The card commands whose screens exist are offered; the others stay placeholders.
+    for (const char *name : {"dxBarLargeButton2", "dxBarButton16", "dxBarButton23", "dxBarButton24"})
+        EXPECT_TRUE(ana().barAction(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_FALSE(ana().barAction(QStringLiteral("btnBarEkipKarti"))->isEnabled());
     EXPECT_EQ(ana().RibbonAna->currentTab()->objectName(), QStringLiteral("tabUrunYonetim"));
 }
 

@@ -1,0 +1,378 @@
+// The installed-systems view: its commands, the system-type list, saving a system with
+// its types and guarantee, refusals, deleting, and the product browser's features.
+#include "SistemTest.h"
+
+#include "controls/widgets/DataGrid.h"
+#include "controls/widgets/NumberEdits.h"
+#include "systems/uFrmSistem.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+const QString CinarKoleji = QStringLiteral("Çınar Koleji");
+const QString Kamera = QStringLiteral("Kamera Güvenlik Sistemi");
+const QString Alarm = QStringLiteral("Hırsız Alarm Sistemi");
+const QString SistemEksik = QStringLiteral("Kurum, Sistemler ve Kurum Tarih Saati Alanları Dolu Olmalıdır.");
+const QString GarantiEksik = QStringLiteral(
+    "Garantisi var İşaretliyken\r\nGaranti Başlangıç Tarihi ve Garanti Süresi\r\nAlanları Dolu Olmalıdır.");
+const QString TarihSirasi = QStringLiteral("Bitiş Tarih Saati, Kurum Tarih Saatinden Önce Olamaz.");
+
+class Sistem : public SistemTest
+{
+protected:
+    TfrmSistem &view() { return *ana().frmSistemKayit; }
+    DataSet &kurumlar() { return program.dmKod->qryKurumAltKurum; }
+
+    void servisKarti() { ana().barAction(QStringLiteral("dxBarLargeButton2"))->trigger(); }
+
+    void kurumSec(const QString &ad)
+    {
+        DataTree *tree = view().tvSisKurumAltKurum;
+        const QModelIndex index = tree->model()->indexForRow(kurumlar().find(QStringLiteral("AD"), ad));
+        ASSERT_TRUE(index.isValid()) << ad.toStdString();
+        tree->view()->setCurrentIndex(index);
+    }
+    QListWidgetItem *tur(const QString &ad)
+    {
+        const QList<QListWidgetItem *> items = view().clbKodSistem->findItems(ad, Qt::MatchExactly);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+    QStringList isaretliTurler()
+    {
+        QStringList texts;
+        for (int i = 0; i < view().clbKodSistem->count(); ++i) {
+            if (view().clbKodSistem->item(i)->checkState() == Qt::Checked)
+                texts << view().clbKodSistem->item(i)->text();
+        }
+        return texts;
+    }
+    qint32 personelId(const QString &adi)
+    {
+        return sayi(QStringLiteral("SELECT ID FROM PERSONEL WHERE ADI = '%1'").arg(adi));
+    }
+    qint32 kurumId(const QString &ad)
+    {
+        return sayi(QStringLiteral("SELECT ID FROM KURUM WHERE AD = '%1'").arg(ad));
+    }
+
+    // A complete installation as the user enters it on the view's two pages.
+    void sistemGir()
+    {
+        servisKarti();
+        kurumSec(CinarKoleji);
+        tur(Kamera)->setCheckState(Qt::Checked);
+        tur(Alarm)->setCheckState(Qt::Checked);
+        tarihYaz(view().edtSisBasTarSa, QStringLiteral("03.03.2025"));
+        view().edtSisCagriSayisi->setValue(5);
+        yaz(view().edtSisAciklama, QStringLiteral("O'Neil binası, 2. kat"));
+        view().lcTeslimEden->setEditValue(personelId(QStringLiteral("Emre")));
+        view().lcTeslimAlan->setEditValue(personelId(QStringLiteral("Burak")));
+        tarihYaz(view().cxDateEdit1, QStringLiteral("10.03.2025"));
+        view().gbGaranti->setChecked(true);
+        tarihYaz(view().edtGarantiBasTar, QStringLiteral("10.03.2025"));
+        view().edtGarantiSuresi->setValue(3);
+        yaz(view().edtGarantiAciklama, QStringLiteral("Üretici garantisi"));
+    }
+    qint32 sistemKaydet()
+    {
+        sistemGir();
+        view().btnKaydetUrun->click();
+        return view().sonSistemId();
+    }
+    int sistemSayisi() { return sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEM")); }
+};
+
+TEST_F(Sistem, TheCommandsAreOfferedAndServisKartiShowsTheViewWithItsLists)
+{
+    for (const char *komut : {"dxBarLargeButton2", "dxBarSubItemSistem", "dxBarButton16",
+                              "dxBarSubItemFatura", "dxBarButton23", "dxBarButton24"})
+        EXPECT_TRUE(ana().barAction(QLatin1String(komut))->isEnabled()) << komut;
+    servisKarti();
+    EXPECT_EQ(ana().FrameModul, TFrameModul::fmSistemKayit);
+    EXPECT_FALSE(view().isHidden());
+    EXPECT_TRUE(program.dmKod->qrySistem.isActive());
+    EXPECT_TRUE(program.dmGenel->qrySistemler.isActive());
+    // The demo installation has its invoice, types and guarantee: the joined list holds its two types.
+    EXPECT_EQ(program.dmGenel->qrySistemler.recordCount(), 2);
+    EXPECT_EQ(kurumlar().recordCount(), sayi(QStringLiteral("SELECT COUNT(*) FROM KURUM WHERE AKTIF = 1")));
+    EXPECT_GT(view().tvSisKurumAltKurum->model()->rowCount(), 0);
+}
+
+TEST_F(Sistem, TheTypeListKeepsItsMarksUntilTheNumberOfTypesChanges)
+{
+    servisKarti();
+    DataSet &turler = program.dmKod->qryKodSistem;
+    ASSERT_EQ(view().clbKodSistem->count(),
+              sayi(QStringLiteral("SELECT COUNT(*) FROM KOD_SISTEM WHERE AKTIF = 1")));
+    for (int i = 0; i < turler.recordCount(); ++i) {
+        EXPECT_EQ(view().clbKodSistem->item(i)->text(),
+                  turler.valueAt(i, turler.fieldIndex(QStringLiteral("AD"))));
+        EXPECT_EQ(view().clbKodSistem->item(i)->checkState(), Qt::Unchecked);
+    }
+    tur(Alarm)->setCheckState(Qt::Checked);
+
+    servisKarti();
+    EXPECT_EQ(isaretliTurler(), QStringList{Alarm}) << "same number of types: the list and its marks stay";
+
+    program.dmGenel->con.execute(QStringLiteral("INSERT INTO KOD_SISTEM (AD) VALUES ('Akıllı Ev Sistemi')"));
+    const int once = view().clbKodSistem->count();
+    servisKarti();
+    EXPECT_EQ(view().clbKodSistem->count(), once + 1);
+    EXPECT_TRUE(isaretliTurler().isEmpty()) << "a rebuilt list starts without marks";
+    EXPECT_NE(tur(QStringLiteral("Akıllı Ev Sistemi")), nullptr);
+}
+
+TEST_F(Sistem, ASavedSystemIsStoredWithItsTypesGuaranteeAndHandOver)
+{
+    const int once = sistemSayisi();
+    const qint32 id = sistemKaydet();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(sistemSayisi(), once + 1);
+    ASSERT_FALSE(uyarilar().isEmpty());
+    EXPECT_EQ(uyarilar().last(), qMakePair(QStringLiteral("Sistem Kayıt İşlemi"),
+                                           QStringLiteral("\"Çınar Koleji\" Sistem Bilgisi Kaydedildi")));
+
+    const QVariantMap sistem = satir(QStringLiteral("SELECT * FROM SISTEM WHERE ID = %1").arg(id));
+    EXPECT_EQ(sistem.value(QStringLiteral("KURUM_ID")).toInt(), kurumId(CinarKoleji));
+    EXPECT_EQ(sistem.value(QStringLiteral("BAS_TARIH")).toDate(), QDate(2025, 3, 3));
+    EXPECT_EQ(sistem.value(QStringLiteral("BIT_TARIH")).toDate(), QDate(2025, 3, 10));
+    EXPECT_EQ(sistem.value(QStringLiteral("SURE")).toInt(), 7);
+    EXPECT_EQ(sistem.value(QStringLiteral("CAGRI_SAYISI")).toInt(), 5);
+    EXPECT_EQ(sistem.value(QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("O'Neil binası, 2. kat"));
+    EXPECT_EQ(sistem.value(QStringLiteral("TESLIM_EDEN_ID")).toInt(), personelId(QStringLiteral("Emre")));
+    EXPECT_EQ(sistem.value(QStringLiteral("TESLIM_ALAN_ID")).toInt(), personelId(QStringLiteral("Burak")));
+    EXPECT_EQ(sistem.value(QStringLiteral("FATURA_VAR")).toInt(), 0);
+    EXPECT_EQ(sistem.value(QStringLiteral("AKTIF")).toInt(), 1);
+
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEMLER WHERE SISTEM_ID = %1").arg(id)), 2);
+    EXPECT_EQ(
+        sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEMLER S JOIN KOD_SISTEM K ON K.ID = S.KOD_SISTEM_ID "
+                            "WHERE S.SISTEM_ID = %1 AND K.AD IN ('%2', '%3')")
+                 .arg(id)
+                 .arg(Kamera, Alarm)),
+        2);
+    const QVariantMap garanti = satir(QStringLiteral("SELECT * FROM GARANTI WHERE SISTEM_ID = %1").arg(id));
+    EXPECT_EQ(garanti.value(QStringLiteral("GARANTI_BAS_TARIH")).toDate(), QDate(2025, 3, 10));
+    EXPECT_EQ(garanti.value(QStringLiteral("GARANTI_BIT_TARIH")).toDate(), QDate(2028, 3, 10));
+    EXPECT_EQ(garanti.value(QStringLiteral("GARANTI_SURESI")).toInt(), 3);
+    EXPECT_EQ(garanti.value(QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("Üretici garantisi"));
+    EXPECT_GE(program.dmKod->qrySistem.find(QStringLiteral("ID"), id), 0)
+        << "the active systems list is re-read";
+
+    // The panel is ready for the next installation; pressing save again stores nothing twice.
+    EXPECT_TRUE(isaretliTurler().isEmpty());
+    EXPECT_TRUE(view().edtSisAciklama->toPlainText().isEmpty());
+    EXPECT_TRUE(view().edtSisBasTarSa->isEmpty());
+    EXPECT_FALSE(view().gbGaranti->isChecked());
+    EXPECT_EQ(view().edtSisCagriSayisi->value(), 3);
+    EXPECT_EQ(view().edtGarantiSuresi->value(), 2);
+    view().btnKaydetUrun->click();
+    EXPECT_EQ(sonMesaj(), SistemEksik);
+    EXPECT_EQ(sistemSayisi(), once + 1);
+}
+
+TEST_F(Sistem, WithoutAGuaranteeNoGuaranteeRowIsWritten)
+{
+    sistemGir();
+    view().gbGaranti->setChecked(false);
+    view().btnKaydetUrun->click();
+    const qint32 id = view().sonSistemId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM GARANTI WHERE SISTEM_ID = %1").arg(id)), 0);
+}
+
+TEST_F(Sistem, AWriteTheServerRefusesStoresNoPartAndKeepsTheEntries)
+{
+    tabloyuReddet(QStringLiteral("GARANTI"));
+    sistemGir();
+    const int once = sistemSayisi();
+    const int turSayisi = sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEMLER"));
+    const int uyariSayisi = uyarilar().size();
+    view().btnKaydetUrun->click();
+    EXPECT_TRUE(sonMesaj().startsWith(QStringLiteral("Kayıt İşlemi Yapılamadı!\r\n")))
+        << sonMesaj().toStdString();
+    EXPECT_EQ(sistemSayisi(), once) << "the installation is not left without its guarantee";
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEMLER")), turSayisi);
+    EXPECT_EQ(uyarilar().size(), uyariSayisi);
+    EXPECT_EQ(view().sonSistemId(), 0);
+    EXPECT_EQ(isaretliTurler(), (QStringList{Kamera, Alarm}));
+    EXPECT_EQ(view().edtGarantiAciklama->toPlainText(), QStringLiteral("Üretici garantisi"));
+    EXPECT_TRUE(view().gbGaranti->isChecked());
+}
+
+struct SistemRed
+{
+    const char *ad;
+    std::function<void(TfrmSistem &)> boz;
+    QString mesaj;
+};
+void PrintTo(const SistemRed &c, std::ostream *os)
+{
+    *os << c.ad;
+}
+
+class SistemReddi : public Sistem, public ::testing::WithParamInterface<SistemRed>
+{
+};
+
+TEST_P(SistemReddi, IsToldInTurkishStoresNothingAndKeepsTheEntries)
+{
+    sistemGir();
+    GetParam().boz(view());
+    const QStringList isaretli = isaretliTurler();
+    const int once = sistemSayisi();
+    const int uyariSayisi = uyarilar().size();
+    view().btnKaydetUrun->click();
+    EXPECT_EQ(sonMesaj(), GetParam().mesaj);
+    EXPECT_EQ(sistemSayisi(), once);
+    EXPECT_EQ(uyarilar().size(), uyariSayisi) << "no success notice for a refused save";
+    EXPECT_EQ(view().sonSistemId(), 0);
+    EXPECT_EQ(view().edtSisAciklama->toPlainText(), QStringLiteral("O'Neil binası, 2. kat"));
+    EXPECT_EQ(isaretliTurler(), isaretli);
+
+    // Leaving the view and coming back through its command keeps what was typed.
+    ana().FrameGoster(TFrameModul::fmMusteri);
+    servisKarti();
+    EXPECT_EQ(view().edtSisAciklama->toPlainText(), QStringLiteral("O'Neil binası, 2. kat"));
+    EXPECT_EQ(isaretliTurler(), isaretli);
+    EXPECT_EQ(view().edtGarantiAciklama->toPlainText(), QStringLiteral("Üretici garantisi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Durumlar, SistemReddi,
+    ::testing::Values(
+        SistemRed{"KurumTarihiYok", [](TfrmSistem &v) { v.edtSisBasTarSa->clear(); }, SistemEksik},
+        SistemRed{"SistemSecilmedi",
+                  [](TfrmSistem &v) {
+                      for (int i = 0; i < v.clbKodSistem->count(); ++i)
+                          v.clbKodSistem->item(i)->setCheckState(Qt::Unchecked);
+                  },
+                  SistemEksik},
+        SistemRed{"GarantiTarihiYok", [](TfrmSistem &v) { v.edtGarantiBasTar->clear(); }, GarantiEksik},
+        SistemRed{"GarantiSuresiSifir", [](TfrmSistem &v) { v.edtGarantiSuresi->setValue(0); }, GarantiEksik},
+        SistemRed{"GarantiSuresiBos", [](TfrmSistem &v) { v.edtGarantiSuresi->clear(); }, GarantiEksik},
+        SistemRed{"BitisKurulumdanOnce",
+                  [](TfrmSistem &v) { tarihYaz(v.cxDateEdit1, QStringLiteral("01.03.2025")); }, TarihSirasi},
+        SistemRed{"GecersizTarih",
+                  [](TfrmSistem &v) { tarihYaz(v.edtSisBasTarSa, QStringLiteral("31.02.2025")); },
+                  QStringLiteral("Geçerli Bir Tarih Giriniz.")}),
+    [](const ::testing::TestParamInfo<SistemRed> &info) { return std::string(info.param.ad); });
+
+TEST_F(Sistem, DeleteAsksFirstAndRemovesTheSystemWithItsOwnRows)
+{
+    view().AdvGlowButton1->click();
+    EXPECT_EQ(sonMesaj(), QStringLiteral("Silinecek Kayıt Bulunamadı!"));
+
+    const qint32 id = sistemKaydet();
+    ASSERT_GT(id, 0);
+    const int onaySayisi = TaskDialog::history().size();
+
+    // Cancelled: asked, nothing removed.
+    TaskDialog::queueAnswer(101);
+    view().AdvGlowButton1->click();
+    ASSERT_EQ(TaskDialog::history().size(), onaySayisi + 1);
+    EXPECT_EQ(TaskDialog::history().last().instruction,
+              QStringLiteral("\"Çınar Koleji\" Kaydını Silmek İstediğinizden Emin misiniz?"));
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEM WHERE ID = %1").arg(id)), 1);
+    EXPECT_EQ(view().sonSistemId(), id);
+    EXPECT_EQ(view().qryKurumSistem()->recordCount(), 1);
+
+    // Confirmed: the system, its types and its guarantee go together.
+    TaskDialog::queueAnswer(100);
+    view().AdvGlowButton1->click();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEM WHERE ID = %1").arg(id)), 0);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEMLER WHERE SISTEM_ID = %1").arg(id)), 0);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM GARANTI WHERE SISTEM_ID = %1").arg(id)), 0);
+    EXPECT_EQ(uyarilar().last(), qMakePair(QStringLiteral("Sistem Silme İşlemi"),
+                                           QStringLiteral("\"Çınar Koleji\" Sistem Silindi!")));
+    EXPECT_EQ(view().sonSistemId(), 0);
+    EXPECT_TRUE(view().qryKurumSistem()->isEmpty()) << "the institution's list is re-read";
+
+    view().AdvGlowButton1->click();
+    EXPECT_EQ(sonMesaj(), QStringLiteral("Silinecek Kayıt Bulunamadı!"));
+}
+
+TEST_F(Sistem, TheInstitutionsListFollowsTheTreeAndDeleteTakesTheFocusedSystem)
+{
+    const qint32 ilk = sistemKaydet();
+    const qint32 ikinci = sistemKaydet();
+    ASSERT_GT(ilk, 0);
+    ASSERT_GT(ikinci, ilk);
+    DataSet &liste = *view().qryKurumSistem();
+    ASSERT_EQ(liste.recordCount(), 2);
+    EXPECT_EQ(liste.fieldByName(QStringLiteral("ID")).asInteger(), ikinci) << "the saved system is focused";
+    const QString turler = view().grSisKurumSistem->cellText(liste.recordIndex(), 0);
+    EXPECT_TRUE(turler.contains(Kamera) && turler.contains(Alarm)) << turler.toStdString();
+
+    // Another institution in the tree: its own systems (the demo installation).
+    kurumSec(QStringLiteral("Ataşehir Tıp Merkezi"));
+    EXPECT_EQ(liste.recordCount(), 1);
+    kurumSec(CinarKoleji);
+    ASSERT_EQ(liste.recordCount(), 2);
+
+    ASSERT_TRUE(liste.locate(QStringLiteral("ID"), ilk));
+    TaskDialog::queueAnswer(100);
+    view().AdvGlowButton1->click();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEM WHERE ID = %1").arg(ilk)), 0);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEM WHERE ID = %1").arg(ikinci)), 1);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEMLER WHERE SISTEM_ID = %1").arg(ikinci)), 2);
+    EXPECT_EQ(liste.recordCount(), 1);
+    EXPECT_EQ(view().sonSistemId(), ikinci);
+}
+
+TEST_F(Sistem, ASystemWithAnInvoiceIsNotDeleted)
+{
+    const qint32 id = sistemKaydet();
+    ASSERT_GT(id, 0);
+    program.dmGenel->con.execute(
+        QStringLiteral("INSERT INTO FATURA (SISTEM_ID, FATURA_NO, FATURA_TARIHI, FATURA_BEDELI) "
+                       "VALUES (%1, 'F-1', '11.03.2025', 100)")
+            .arg(id));
+    const int soruSayisi = TaskDialog::history().size();
+    TaskDialog::queueAnswer(100);
+    view().AdvGlowButton1->click();
+    EXPECT_EQ(sonMesaj(), QStringLiteral("Bu sistem silinemez: bağlı 1 faturası var.\r\n"
+                                         "Önce bunları silin ya da başka kayda aktarın."));
+    EXPECT_EQ(TaskDialog::history().size(), soruSayisi + 1) << "refused before the confirmation is asked";
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEM WHERE ID = %1").arg(id)), 1);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEMLER WHERE SISTEM_ID = %1").arg(id)), 2);
+    TaskDialog::resetTestState();
+}
+
+TEST_F(Sistem, SistemKurulumShowsTheFocusedProductsFeatures)
+{
+    ana().barAction(QStringLiteral("dxBarButton16"))->trigger();
+    EXPECT_EQ(ana().FrameModul, TFrameModul::fmSistemKayit);
+    for (DataSet *liste : {&program.dmKod->qryUrunGrubu, &program.dmGenel->qryUrunStokta,
+                           &program.dmGenel->qryUrunOzellik, &program.dmKod->qryKodOzellik})
+        EXPECT_TRUE(liste->isActive()) << liste->objectName().toStdString();
+    // Opened this way first, the view can still be saved from: institutions and types are there.
+    EXPECT_GT(view().tvSisKurumAltKurum->model()->rowCount(), 0);
+    EXPECT_EQ(view().clbKodSistem->count(), sayi(QStringLiteral("SELECT COUNT(*) FROM KOD_SISTEM WHERE AKTIF = 1")));
+
+    const int urunId = sayi(QStringLiteral(
+        "SELECT FIRST 1 U.ID FROM URUN U WHERE U.AKTIF = 1 AND U.STOKTA = 1 AND "
+        "(SELECT COUNT(*) FROM URUN_OZELLIK O WHERE O.URUN_ID = U.ID) > 1 ORDER BY U.ID DESC"));
+    ASSERT_GT(urunId, 0) << "the demo database has products with features";
+    DataSet &urunler = program.dmGenel->qryUrunStokta;
+    urunler.first();
+    ASSERT_TRUE(urunler.locate(QStringLiteral("ID"), urunId));
+    const int beklenen =
+        sayi(QStringLiteral("SELECT COUNT(*) FROM URUN_OZELLIK WHERE URUN_ID = %1").arg(urunId));
+    EXPECT_EQ(program.dmGenel->qryUrunOzellik.recordCount(), beklenen);
+    EXPECT_EQ(view().grOzellik->model()->rowCount(), beklenen);
+    // Each feature under its heading's name.
+    const QString baslik = program.dmGenel->qryUrunOzellik.valueAt(0, 1).toString();
+    EXPECT_FALSE(view().grOzellik->cellText(0, 0).isEmpty());
+    EXPECT_NE(view().grOzellik->cellText(0, 0), baslik) << "the heading is shown by name, not by key";
+}
+
+} // namespace
