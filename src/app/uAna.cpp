@@ -2,6 +2,7 @@
 
 #include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
+#include "common/uGridDisaAktar.h"
 #include "common/uYetkiVer.h"
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
@@ -203,6 +204,7 @@ void TfrmAna::FormCreate()
     dialoglariKur();
     ribbonKur();
     sistemKomutlariniKur();
+    disaAktarMenusunuKur();
     zimmetVeYetkiMenuleriniKur();
     backstageKur();
 
@@ -1511,4 +1513,77 @@ void TfrmAna::dxBarButton24Click()
     frmFatura->rgbFatTuru->setItemIndex(1);
     SetOfisSayfaGoster(frmFatura->syfFatSatis);
     frmFatura->exec();
+}
+
+// --- Grid export and copy (menGenel) ----------------------------------------------------
+
+void TfrmAna::disaAktarMenusunuKur()
+{
+    auto oge = [this](const char *name, const QString &caption, void (TfrmAna::*handler)()) {
+        auto *a = new QAction(caption, menGenel);
+        a->setObjectName(QLatin1String(name));
+        menGenel->addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    oge("ExceleGnder1", QStringLiteral("Excel'e Aktar"), &TfrmAna::ExceleGnder1Click);
+    oge("ExceleAktarxlsx1", QStringLiteral("Excel'e Aktar (xlsx)"), &TfrmAna::ExceleAktarxlsx1Click);
+    oge("HtmleGnder1", QStringLiteral("Html'e Aktar"), &TfrmAna::HtmleGnder1Click);
+    oge("exteGnder1", QStringLiteral("Text'e Aktar"), &TfrmAna::exteGnder1Click);
+    oge("XmleGnder1", QStringLiteral("Xml'e Aktar"), &TfrmAna::XmleGnder1Click);
+    oge("PDFeAktar1", QStringLiteral("PDF'e Aktar"), &TfrmAna::PDFeAktar1Click)->setVisible(false);
+    menGenel->addSeparator()->setObjectName(QStringLiteral("N4"));
+    oge("Kopyala1", QStringLiteral("Hücre Kopyala"), &TfrmAna::Kopyala1Click);
+    oge("SatrKopyala1", QStringLiteral("Satır Kopyala"), &TfrmAna::SatrKopyala1Click);
+    oge("mnKopyala1", QStringLiteral("Tümünü Kopyala"), &TfrmAna::mnKopyala1Click);
+    // Every read-only grid offers this menu, unless it brings its own.
+    SetGridMenusuKur(menGenel);
+}
+
+void TfrmAna::ExceleGnder1Click()
+{
+    SetMenuGridDisaAktar(0);
+}
+
+void TfrmAna::ExceleAktarxlsx1Click()
+{
+    SetMenuGridDisaAktar(1);
+}
+
+void TfrmAna::HtmleGnder1Click()
+{
+    SetMenuGridDisaAktar(2);
+}
+
+void TfrmAna::exteGnder1Click()
+{
+    SetMenuGridDisaAktar(4);
+}
+
+void TfrmAna::XmleGnder1Click()
+{
+    SetMenuGridDisaAktar(3);
+}
+
+void TfrmAna::PDFeAktar1Click()
+{
+    SetMenuGridDisaAktar(5);
+}
+
+// The cell under the pointer when the menu was opened.
+void TfrmAna::Kopyala1Click()
+{
+    SetGridHucreKopyala();
+}
+
+// The selected records.
+void TfrmAna::SatrKopyala1Click()
+{
+    SetGridSatirKopyala(false);
+}
+
+// Every record of the grid.
+void TfrmAna::mnKopyala1Click()
+{
+    SetGridSatirKopyala(true);
 }

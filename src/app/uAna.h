@@ -188,6 +188,17 @@ public:
     void dxBarButton31Click();
     void dxBarButton32Click();
 
+    // menGenel's export and copy items, on the grid the menu was opened on.
+    void ExceleGnder1Click();
+    void ExceleAktarxlsx1Click();
+    void HtmleGnder1Click();
+    void exteGnder1Click();
+    void XmleGnder1Click();
+    void PDFeAktar1Click();
+    void Kopyala1Click();
+    void SatrKopyala1Click();
+    void mnKopyala1Click();
+
     // User rights of the current staff row (DmGenel->qryPersonel), from menGenel.
     void menYetkiVerClick();
     void menYetkiYokClick();
@@ -224,6 +235,8 @@ private:
     void ayarlarBagla();
     void dialoglariKur();
     void zimmetVeYetkiMenuleriniKur();
+    // menGenel's export and copy items, before the user-rights items.
+    void disaAktarMenusunuKur();
     void SetZimmetGuncelle(const QString &sql, const QString &baslik, const QString &metin);
     // Asks what to do with unsaved changes of the shared queries; false keeps the program open.
     bool kayitsizDegisiklikleriSor();

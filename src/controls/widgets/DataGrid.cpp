@@ -85,6 +85,19 @@ QString LookupList::text(const QVariant &key) const
 
 // --- DataGrid ------------------------------------------------------------------------
 
+namespace {
+DataGrid::ContextMenuHook &contextMenuHook()
+{
+    static DataGrid::ContextMenuHook hook;
+    return hook;
+}
+} // namespace
+
+void DataGrid::setContextMenuHook(ContextMenuHook hook)
+{
+    contextMenuHook() = std::move(hook);
+}
+
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
     m_sourceLink = new DataSourceLink(this);
@@ -126,10 +139,12 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     connect(m_view, &QTableView::doubleClicked, this,
             [this](const QModelIndex &index) { Q_EMIT rowDoubleClicked(index.row()); });
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (!m_menu)
+        const QPoint inGrid = m_view->viewport()->mapTo(this, pos);
+        QMenu *menu = contextMenuHook() ? contextMenuHook()(this, inGrid, m_menu) : m_menu.data();
+        if (!menu)
             return;
-        Q_EMIT contextMenuRequested(m_view->viewport()->mapTo(this, pos));
-        m_menu->popup(m_view->viewport()->mapToGlobal(pos));
+        Q_EMIT contextMenuRequested(inGrid);
+        menu->popup(m_view->viewport()->mapToGlobal(pos));
     });
 }
 

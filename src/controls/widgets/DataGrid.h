@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class Navigator;
 class QKeyEvent;
 class QTableView;
@@ -102,6 +104,11 @@ public:
     // Popped up on a right click over the records; the grid does not own it.
     void setContextMenu(QMenu *menu);
     QMenu *contextMenu() const { return m_menu; }
+    // Decides, for every grid, what a right click over the records pops up: given the
+    // grid, the point (grid coordinates) and the grid's own menu, it returns the menu to
+    // show (nullptr: none). Without a hook a grid shows its own menu.
+    using ContextMenuHook = std::function<QMenu *(DataGrid *grid, const QPoint &pos, QMenu *own)>;
+    static void setContextMenuHook(ContextMenuHook hook);
 
     QTableView *view() const { return m_view; }
     DataSetModel *model() const { return m_model; }
