@@ -22,6 +22,7 @@
 #include "controls/widgets/TaskDialog.h"
 #include "controls/widgets/Updater.h"
 #include "customers/uFrmMusteri.h"
+#include "data/DatabaseSetup.h"
 #include "data/kvVeyRegistry.h"
 #include "data/uBaglan.h"
 #include "data/uDmGenel.h"
@@ -768,6 +769,16 @@ void TfrmAna::FormShow()
             SetHataGoster(error,
                           QStringLiteral("Registery den kayıtlar okunurken/Bağlantı sağlanırken bir hata oluştu"));
             fbaglan->exec();
+        }
+    }
+
+    // A database made by an earlier version gets the columns this one writes.
+    if (DmGenel->con.isConnected()) {
+        try {
+            DatabaseSetup::upgradeMainSchema(DmGenel->con);
+        } catch (const std::exception &error) {
+            // A user who may not alter tables works on; a save that needs a new column says why.
+            qWarning("%s", error.what());
         }
     }
 

@@ -184,3 +184,48 @@ void DatabaseSetup::checkMainSchema(SqlConnection &connection)
                        .arg(missing.size())
                        .arg(names));
 }
+
+namespace {
+
+struct AddedColumn
+{
+    const char *table;
+    const char *column;
+    const char *type;
+};
+
+// In the order they were added; each stays nullable so old rows keep their meaning.
+constexpr AddedColumn kAddedColumns[] = {
+    {"FATURA", "FATURA_TURU", "SMALLINT"},
+    {"FATURA", "FIRMA_TEDARIKCI_ID", "INTEGER"},
+    {"FATURA", "KURUM_ID", "INTEGER"},
+    {"FATURA", "FATURA_ISLEM_TURU_ID", "INTEGER"},
+};
+
+} // namespace
+
+QStringList DatabaseSetup::addedColumns()
+{
+    QStringList columns;
+    for (const AddedColumn &added : kAddedColumns)
+        columns << QStringLiteral("%1.%2").arg(QLatin1String(added.table), QLatin1String(added.column));
+    return columns;
+}
+
+QStringList DatabaseSetup::upgradeMainSchema(SqlConnection &connection)
+{
+    QStringList added;
+    for (const AddedColumn &column : kAddedColumns) {
+        const QVariant found = connection.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
+                           "WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
+            {QLatin1String(column.table), QLatin1String(column.column)});
+        if (found.toInt() > 0)
+            continue;
+        connection.execute(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                               .arg(QLatin1String(column.table), QLatin1String(column.column),
+                                    QLatin1String(column.type)));
+        added << QStringLiteral("%1.%2").arg(QLatin1String(column.table), QLatin1String(column.column));
+    }
+    return added;
+}

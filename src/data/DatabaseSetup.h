@@ -29,4 +29,11 @@ QStringList missingMainTables(SqlConnection &connection);
 // the main schema: a foreign, empty or half-built database is no main database.
 void checkMainSchema(SqlConnection &connection);
 
+// Columns later versions added to tables of the main schema, as "TABLE.COLUMN".
+QStringList addedColumns();
+// Adds the columns of addedColumns() an older database lacks (nullable, no data
+// touched); returns what it added. Running it again adds nothing. Throws SqlError
+// when the user may not alter the tables.
+QStringList upgradeMainSchema(SqlConnection &connection);
+
 } // namespace DatabaseSetup

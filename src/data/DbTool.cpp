@@ -55,6 +55,8 @@ int configure(const Options &options, QTextStream &out)
     connection.setParams(options.params);
     connection.connect();
     DatabaseSetup::checkMainSchema(connection);
+    for (const QString &column : DatabaseSetup::upgradeMainSchema(connection))
+        out << "Eklenen sütun: " << column << Qt::endl;
     connection.disconnect();
     RegistryYaz(root, ProgramAnahtari, VarMi, QStringLiteral("1"));
     RegistryYaz(root, ProgramAnahtari, KullaniciAdi, options.params.userName);

@@ -1098,7 +1098,8 @@ void TfrmKodTablolari::btnTedSilClick()
     const QString engel =
         GetSilmeEngeli(QStringLiteral("tedarikçi firma"), id,
                        {{"SELECT COUNT(*) FROM URUN WHERE BAYI_ID = ?", "%1 ürünü"},
-                        {"SELECT COUNT(*) FROM PERSONEL WHERE BAYI_ID = ?", "%1 personeli"}});
+                        {"SELECT COUNT(*) FROM PERSONEL WHERE BAYI_ID = ?", "%1 personeli"},
+                        {"SELECT COUNT(*) FROM FATURA WHERE FIRMA_TEDARIKCI_ID = ?", "%1 faturası"}});
     if (!engel.isEmpty()) {
         SetMesajGoster(engel);
         return;

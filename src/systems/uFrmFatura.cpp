@@ -31,7 +31,8 @@ namespace {
 
 // Statement heads, as the program's text resources hold them.
 const QString FaturaEkleSql = QStringLiteral(
-    "INSERT INTO FATURA(ID, SISTEM_ID, FATURA_NO, FATURA_TARIHI, FATURA_BEDELI, ACIKLAMA) VALUES (");
+    "INSERT INTO FATURA(ID, SISTEM_ID, FATURA_NO, FATURA_TARIHI, FATURA_BEDELI, ACIKLAMA, FATURA_TURU, "
+    "FIRMA_TEDARIKCI_ID, KURUM_ID, FATURA_ISLEM_TURU_ID) VALUES (");
 // The invoice's picture is kept as the file it was loaded from, byte for byte.
 const QString FaturaDosyaEkleSql =
     QStringLiteral("INSERT INTO DOSYALAR(FATURA_ID, DOSYA, AD, BOYUT) VALUES (?, ?, ?, ?)");
@@ -341,8 +342,10 @@ void TfrmFatura::btnKayitFaturaClick()
         const QString faturaSql =
             FaturaEkleSql + id + Virgul + sistem + Virgul + GetSqlDegeri(edtFatNo) + Virgul +
             GetSqlDegeri(edtFatTarihi) + Virgul + bedel + Virgul +
-            (dolu(edtFatAciklama->toPlainText()) ? SqlMetni(edtFatAciklama->toPlainText()) : Null) +
-            QStringLiteral(")");
+            (dolu(edtFatAciklama->toPlainText()) ? SqlMetni(edtFatAciklama->toPlainText()) : Null) + Virgul +
+            QString::number(satis ? Satis : Alis) + Virgul + (satis ? Null : secilenAnahtar(lcFatFirma)) +
+            Virgul + (satis ? secilenAnahtar(lcFatMusteri) : Null) + Virgul +
+            (satis ? secilenAnahtar(lcFatIslemTuru) : Null) + QStringLiteral(")");
 
         // The invoice, its picture and the system's invoice mark: all stored, or none.
         SqlTransaction yazma(DmGenel->con);

@@ -60,6 +60,25 @@ TEST_P(Schema, HoldsEveryTableAndTheFixedGenerators)
     }
 }
 
+// A database made before the invoice's kind and parties were stored gets those columns,
+// with its rows untouched; a second run adds nothing.
+TEST_P(Schema, AnOlderDatabaseGetsTheAddedColumnsOnce)
+{
+    EXPECT_TRUE(DatabaseSetup::upgradeMainSchema(connection).isEmpty()) << "a new database has them all";
+    connection.execute(QStringLiteral("INSERT INTO FATURA (ID, FATURA_NO) VALUES (900, 'ESKI-1')"));
+    for (const QString &added : DatabaseSetup::addedColumns())
+        connection.execute(QStringLiteral("ALTER TABLE %1 DROP %2").arg(added.section(u'.', 0, 0),
+                                                                       added.section(u'.', 1)));
+
+    EXPECT_EQ(DatabaseSetup::upgradeMainSchema(connection), DatabaseSetup::addedColumns());
+    EXPECT_TRUE(DatabaseSetup::upgradeMainSchema(connection).isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FATURA_NO FROM FATURA WHERE ID = 900")).toString(),
+              QStringLiteral("ESKI-1"));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT FATURA_TURU FROM FATURA WHERE ID = 900")).isNull());
+    connection.execute(QStringLiteral("UPDATE FATURA SET FATURA_TURU = 1, KURUM_ID = 3 WHERE ID = 900"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT KURUM_ID FROM FATURA WHERE ID = 900")).toInt(), 3);
+}
+
 TEST_P(Schema, RowsInsertedWithoutAktifAppearInActiveLists)
 {
     connection.execute(QStringLiteral("INSERT INTO KOD_KARGO(AD, TELEFONU, VARIS_SURESI, ACIKLAMA) VALUES "

@@ -181,6 +181,22 @@ TEST_P(FaturaKaydi, IsStoredWithItsExactAmountAndReadBack)
               1)
         << "the amount is stored to the kuruş";
     EXPECT_TRUE(kayit.value(QStringLiteral("SISTEM_ID")).isNull());
+    // The kind and the party it was chosen with are stored, the other kind's columns stay empty.
+    EXPECT_EQ(kayit.value(QStringLiteral("FATURA_TURU")).toInt(), int(tur));
+    const auto kimlik = [&](const QString &sql) { return satir(sql).value(QStringLiteral("ID")).toInt(); };
+    if (tur == Alis) {
+        DataSet &firmalar = program.dmKod->qryTedarikciFirma;
+        EXPECT_EQ(kayit.value(QStringLiteral("FIRMA_TEDARIKCI_ID")).toInt(),
+                  firmalar.valueAt(0, firmalar.fieldIndex(QStringLiteral("ID"))).toInt());
+        EXPECT_TRUE(kayit.value(QStringLiteral("KURUM_ID")).isNull());
+        EXPECT_TRUE(kayit.value(QStringLiteral("FATURA_ISLEM_TURU_ID")).isNull());
+    } else {
+        EXPECT_TRUE(kayit.value(QStringLiteral("FIRMA_TEDARIKCI_ID")).isNull());
+        EXPECT_EQ(kayit.value(QStringLiteral("KURUM_ID")).toInt(),
+                  kimlik(QStringLiteral("SELECT ID FROM KURUM WHERE AD = '%1'").arg(CinarKoleji)));
+        EXPECT_EQ(kayit.value(QStringLiteral("FATURA_ISLEM_TURU_ID")).toInt(),
+                  kimlik(QStringLiteral("SELECT ID FROM KOD_FATURA_ISLEM_TURU WHERE AD = 'Bakım'")));
+    }
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM DOSYALAR WHERE FATURA_ID = %1").arg(id)), 0)
         << "no picture, no file row";
     EXPECT_EQ(uyarilar().last(), qMakePair(QStringLiteral("Fatura Kayıt İşlemi"),
