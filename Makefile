@@ -27,6 +27,7 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/bench_data
+	@$(BUILD)/bench/bench_gui
 
 clean:
 	@rm -rf $(BUILD)
