@@ -106,6 +106,28 @@ void BM_FindFilterClear(benchmark::State &state)
     }
 }
 
+// A proxy keeping the names that hold the typed text (case-insensitive), with their
+// parents; a new text maps the rows again from scratch.
+class NameFilter : public QSortFilterProxyModel
+{
+public:
+    void setText(const QString &text)
+    {
+        m_text = text;
+        invalidate();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        return m_text.isEmpty()
+               || sourceModel()->index(row, 0, parent).data().toString().contains(m_text, Qt::CaseInsensitive);
+    }
+
+private:
+    QString m_text;
+};
+
 // The plain Qt way: the same names in a QStandardItemModel tree behind a proxy.
 class ProxyPage
 {
@@ -140,7 +162,6 @@ public:
         }
         m_proxy.setSourceModel(&m_model);
         m_proxy.setRecursiveFilteringEnabled(true);
-        m_proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
         m_view.setModel(&m_proxy);
         m_view.setHeaderHidden(true);
         m_view.setUniformRowHeights(true);
@@ -152,14 +173,14 @@ public:
 
     void type(const QString &text)
     {
-        m_proxy.setFilterFixedString(text);
+        m_proxy.setText(text);
         m_view.expandAll();
         settle();
     }
 
 private:
     QStandardItemModel m_model;
-    QSortFilterProxyModel m_proxy;
+    NameFilter m_proxy;
     QTreeView m_view;
 };
 
