@@ -27,6 +27,7 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/bench_data
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_gui
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_export
 
 clean:

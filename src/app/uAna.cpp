@@ -935,7 +935,7 @@ void TfrmAna::dxBarSubItem5Click()
 {
     SetSorguAc(&DmGenel->qryMusteri, false);
     SetSorguAc(&DmGenel->qryPerMusteriSor, false);
-    SetSorguAc(&DmGenel->qryMusteriRef, false);
+    // The reference customer list opens with its editor (uFrmMusteri), not here.
     SetSorguAc(&DmKod->qryDepartman, false);
     SetSorguAc(&DmKod->qryMusteriGrubu, false);
     SetSorguAc(&DmKod->qrySektor, false);

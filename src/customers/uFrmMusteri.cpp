@@ -806,8 +806,19 @@ void TfrmMusteri::rgbUlasmaPropertiesEditValueChanged()
     const int secili = rgbUlasma->itemIndex();
     if (secili >= 0)
         lytMusteriDuzen->setItemVisible(ref, rgbUlasma->itemText(secili) == ReferansIle);
-    if (lytMusteriDuzen->isItemVisible(ref))
+    if (lytMusteriDuzen->isItemVisible(ref)) {
+        // The reference list reads the whole customer table again: only once it is
+        // shown for a customer on the screen.
+        const DataSet *kayit = lcMusteriRef->fieldLink()->dataSet();
+        if (kayit && kayit->isActive()) {
+            try {
+                SetSorguAc(&DmGenel->qryMusteriRef, false);
+            } catch (const std::exception &error) {
+                SetHataGoster(error);
+            }
+        }
         return;
+    }
     // Cleared in the record only while it is being edited: moving through customers changes nothing.
     DataSet *musteri = lcMusteriRef->fieldLink()->dataSet();
     if (!musteri || !musteri->isEditing() || musteri->fieldByName(QStringLiteral("REF_MUSTERI_ID")).isNull())

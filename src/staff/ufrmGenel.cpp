@@ -496,6 +496,12 @@ void TfrmGenel::edtBulMusteriPropertiesChange()
 
 void TfrmGenel::edtBulMusteriPropertiesButtonClick(int aButtonIndex)
 {
+    // Clearing a typed text filters again through the change handler, which opens the
+    // tree: opening every node a second time would only cost the wait once more.
+    if (aButtonIndex == 0 && !edtBulMusteri->text().isEmpty()) {
+        edtBulMusteri->clear();
+        return;
+    }
     frmAna->SetVeyButtonEditIslet(aButtonIndex, edtBulMusteri, &DmGenel->qryMusteri, tvMusteri->view(),
                                   QStringLiteral("MUSTERI_AD"));
 }

@@ -429,6 +429,44 @@ TEST_F(GridTest, TreeIsRebuiltAsTheFilterChanges)
     EXPECT_EQ(model->rowCount(), 81);
 }
 
+TEST_F(GridTest, ATreeFilteredWhileHiddenShowsTheFilteredRowsOnceShown)
+{
+    DataTree tree;
+    tree.setTreeFields(QStringLiteral("ID"), QStringLiteral("PARENT_ID"), QStringLiteral("AD"));
+    tree.setSorted(true);
+    tree.setDataSource(&placeSource);
+    places.setFilter(QStringLiteral("ID = 35 OR PARENT_ID = 35"));
+    places.setFiltered(true);
+    ASSERT_TRUE(places.locate(QStringLiteral("AD"), QStringLiteral("Karşıyaka")));
+
+    showAndWait(tree);
+    QAbstractItemModel *model = tree.view()->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    const QModelIndex izmir = model->index(0, 0);
+    EXPECT_EQ(izmir.data().toString(), QStringLiteral("İzmir"));
+    ASSERT_EQ(model->rowCount(izmir), 30);
+    QStringList districts;
+    for (int row = 0; row < model->rowCount(izmir); ++row)
+        districts << model->index(row, 0, izmir).data().toString();
+    const QCollator turkish = DataSetTree::collator();
+    for (int i = 1; i < districts.size(); ++i)
+        EXPECT_LE(turkish.compare(districts.at(i - 1), districts.at(i)), 0) << districts.at(i).toStdString();
+    EXPECT_EQ(districts.indexOf(QStringLiteral("Kınık")) + 1, districts.indexOf(QStringLiteral("Kiraz")));
+    // The row made current while the tree was hidden is the current node once it shows.
+    EXPECT_EQ(tree.view()->currentIndex().data().toString(), QStringLiteral("Karşıyaka"));
+    EXPECT_TRUE(tree.view()->isExpanded(izmir));
+
+    // Filtered again while hidden: shown, the tree follows the new rows.
+    tree.hide();
+    places.setFilter(QStringLiteral("ID = 34 OR PARENT_ID = 34"));
+    showAndWait(tree);
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("İstanbul"));
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 39);
+    EXPECT_EQ(tree.currentDataSetRow(), places.recordIndex());
+    places.setFiltered(false);
+}
+
 TEST_F(GridTest, VerticalGridShowsTheCurrentRow)
 {
     VerticalGrid grid;

@@ -229,6 +229,7 @@ void DataSet::setConnection(SqlConnection *connection)
 void DataSet::setSql(const QString &sql)
 {
     close();
+    m_lastLoad = {};
     m_sql = sql;
     m_paramNames.clear();
     SqlStatement::parseParameters(sql, &m_paramNames);
@@ -294,7 +295,7 @@ void DataSet::checkActive() const
 
 int DataSet::baseRowCount() const
 {
-    return m_columns.empty() ? 0 : static_cast<int>(m_cells.size() / m_columns.size());
+    return m_rows.rowCount();
 }
 
 int DataSet::recordCount() const
@@ -358,22 +359,25 @@ void DataSet::readRows()
         readOnly[std::size_t(i)] = foreign || computed.contains(column.field, Qt::CaseInsensitive);
     }
 
-    QList<Cell> cells;
+    RowStore rows(columns);
     if (!serverDetail || key.isValid()) {
         if (serverDetail)
             statement.bind(statement.parameterCount() - 1, key);
         statement.execute();
-        while (statement.next()) {
-            for (int i = 0; i < count; ++i)
-                cells.append(statement.value(i));
-        }
+        // A statement read again brings about as many rows as it did the last time.
+        rows.reserve(m_lastLoad);
+        while (statement.next())
+            rows.appendFetched(statement);
+        rows.squeeze();
+        m_lastLoad = rows.shape();
     }
     transaction.commit();
 
     m_columns = std::move(columns);
     m_columnIndex = std::move(index);
     m_readOnly = std::move(readOnly);
-    m_cells = std::move(cells);
+    m_rows = std::move(rows);
+    ++m_loadGeneration;
     m_loadedMasterKey = key;
 }
 
@@ -385,7 +389,14 @@ bool DataSet::passesMaster(int baseRow) const
     const int column = fieldIndex(m_detailField);
     if (!key.isValid() || column < 0)
         return false;
-    return sameValue(rowCells(baseRow)[column], key, false, false);
+    return sameValue(m_rows.value(baseRow, column), key, false, false);
+}
+
+bool DataSet::passesFilter(int baseRow, std::vector<Cell> &scratch) const
+{
+    for (const int column : m_filter.columns())
+        scratch[std::size_t(column)] = m_rows.value(baseRow, column);
+    return m_filter.matches(scratch.data());
 }
 
 void DataSet::rebuildVisible()
@@ -401,12 +412,18 @@ void DataSet::rebuildVisible()
     const int detailColumn = localDetail ? fieldIndex(m_detailField) : -1;
     if (localDetail && (!key.isValid() || detailColumn < 0))
         return;
+    // Only the cells the filter reads are made, into one row reused throughout.
+    const std::vector<int> used = filtering ? m_filter.columns() : std::vector<int>();
+    std::vector<Cell> scratch(filtering ? m_columns.size() : 0);
     for (int row = 0; row < rows; ++row) {
-        const Cell *cells = rowCells(row);
-        if (localDetail && !sameValue(cells[detailColumn], key, false, false))
+        if (localDetail && !sameValue(m_rows.value(row, detailColumn), key, false, false))
             continue;
-        if (filtering && !m_filter.matches(cells))
-            continue;
+        if (filtering) {
+            for (const int column : used)
+                scratch[std::size_t(column)] = m_rows.value(row, column);
+            if (!m_filter.matches(scratch.data()))
+                continue;
+        }
         m_visible.push_back(row);
     }
 }
@@ -489,7 +506,8 @@ void DataSet::close()
     m_original.clear();
     m_modified.clear();
     m_editBase = -1;
-    m_cells = QList<Cell>();
+    m_rows = RowStore();
+    ++m_loadGeneration;
     m_visible.clear();
     m_allVisible = true;
     m_current = -1;
@@ -602,24 +620,20 @@ int DataSet::find(const QString &column, const QVariant &value, LocateOptions op
     if (index < 0)
         refuse(QStringLiteral("Alan bulunamadı: %1").arg(column));
     const int count = recordCount();
-    auto cellAt = [&](int row) -> const QVariant & {
-        return rowCells(m_allVisible ? row : m_visible[std::size_t(row)])[index];
-    };
+    auto baseOf = [&](int row) { return m_allVisible ? row : m_visible[std::size_t(row)]; };
     // Keys are looked up often: whole numbers in whole-number cells skip the general comparison.
     const SqlType type = m_columns[std::size_t(index)].type;
     if (isIntegral(value) && (type == SqlType::Integer || type == SqlType::BigInt)) {
         const qlonglong wanted = value.toLongLong();
         for (int row = 0; row < count; ++row) {
-            const QVariant &cell = cellAt(row);
-            const int kind = cell.typeId();
-            if ((kind == QMetaType::Int && *static_cast<const int *>(cell.constData()) == wanted)
-                || (kind == QMetaType::LongLong && *static_cast<const qlonglong *>(cell.constData()) == wanted))
+            qint64 number = 0;
+            if (m_rows.wholeNumber(baseOf(row), index, &number) && number == wanted)
                 return row;
         }
         return -1;
     }
     for (int row = 0; row < count; ++row) {
-        if (sameValue(cellAt(row), value, options.caseInsensitive, options.partialKey))
+        if (sameValue(m_rows.value(baseOf(row), index), value, options.caseInsensitive, options.partialKey))
             return row;
     }
     return -1;
@@ -666,7 +680,7 @@ QVariant DataSet::value(int index) const
     if (isEditing())
         return m_buffer[std::size_t(index)];
     const int base = currentBaseRow();
-    return base < 0 ? QVariant() : rowCells(base)[index];
+    return base < 0 ? QVariant() : m_rows.value(base, index);
 }
 
 QVariant DataSet::value(const QString &name) const
@@ -710,7 +724,14 @@ QVariant DataSet::valueAt(int row, int column) const
     const int base = m_allVisible ? row : m_visible[std::size_t(row)];
     if (m_state == DataSetState::Edit && base == m_editBase)
         return m_buffer[std::size_t(column)];
-    return rowCells(base)[column];
+    return m_rows.value(base, column);
+}
+
+QVariant DataSet::loadedValue(int loadedRow, int column) const
+{
+    if (loadedRow < 0 || loadedRow >= baseRowCount() || column < 0 || column >= fieldCount())
+        return {};
+    return m_rows.value(loadedRow, column);
 }
 
 bool DataSet::isModified() const
@@ -746,8 +767,9 @@ void DataSet::edit()
     const int base = currentBaseRow();
     if (base < 0)
         refuse(QStringLiteral("Düzenlenecek kayıt yok."));
-    const Cell *cells = rowCells(base);
-    m_buffer.assign(cells, cells + m_columns.size());
+    m_buffer.resize(m_columns.size());
+    for (int i = 0; i < fieldCount(); ++i)
+        m_buffer[std::size_t(i)] = m_rows.value(base, i);
     m_original = m_buffer;
     m_modified.assign(m_columns.size(), false);
     m_editBase = base;
@@ -759,7 +781,7 @@ void DataSet::refetchRow(int baseRow)
     const int keyColumn = fieldIndex(m_keyField);
     if (keyColumn < 0)
         return;
-    const QVariant key = rowCells(baseRow)[keyColumn];
+    const QVariant key = m_rows.value(baseRow, keyColumn);
     if (!key.isValid())
         return;
     SqlTransaction transaction(*m_connection, SqlTransaction::Mode::ReadOnly);
@@ -768,15 +790,15 @@ void DataSet::refetchRow(int baseRow)
     statement.bind(0, key);
     statement.execute();
     if (statement.next()) {
-        Cell *cells = rowCells(baseRow);
         for (int i = 0; i < fieldCount(); ++i) {
             const SqlColumn &column = m_columns[std::size_t(i)];
             if (!column.relation.isEmpty() && column.relation.compare(updatingTable(), Qt::CaseInsensitive) != 0)
                 continue;
             const int source = statement.columnIndex(column.field);
             if (source >= 0)
-                cells[i] = statement.value(source);
+                m_rows.setCell(baseRow, i, statement.value(source));
         }
+        ++m_loadGeneration;
     }
     transaction.commit();
 }
@@ -952,11 +974,12 @@ void DataSet::post()
     int base;
     if (inserting) {
         base = baseRowCount();
-        m_cells.append(QList<Cell>(m_buffer.begin(), m_buffer.end()));
+        m_rows.append(m_buffer.data());
     } else {
         base = m_editBase;
-        std::copy(m_buffer.begin(), m_buffer.end(), rowCells(base));
+        m_rows.write(base, m_buffer.data());
     }
+    ++m_loadGeneration;
     m_buffer.clear();
     m_original.clear();
     m_modified.clear();
@@ -968,8 +991,9 @@ void DataSet::post()
     }
     setState(DataSetState::Browse);
     // The filter and the master link judge the written row again.
+    std::vector<Cell> scratch(m_columns.size());
     const bool stillShown = m_allVisible || (passesMaster(base) && (m_filter.isEmpty() || !m_filtered
-                                                                     || m_filter.matches(rowCells(base))));
+                                                                     || passesFilter(base, scratch)));
     if (inserting || !stillShown) {
         const int previous = m_current;
         rebuildVisible();

@@ -2,6 +2,7 @@
 
 #include "controls/data/Currency.h"
 #include "controls/data/FilterExpression.h"
+#include "controls/data/RowStore.h"
 #include "controls/sql/SqlConnection.h"
 #include "controls/sql/SqlError.h"
 #include "controls/sql/SqlStatement.h"
@@ -198,6 +199,15 @@ public:
     // Values of any shown row, for grids.
     QVariant valueAt(int row, int column) const;
 
+    // Every row read, shown or not, as stored (edits not yet posted aside): views that
+    // prepare something once per load (an order, an index) and reuse it under filters.
+    int loadedRowCount() const { return baseRowCount(); }
+    QVariant loadedValue(int loadedRow, int column) const;
+    // The loaded row behind a shown row.
+    int loadedRow(int row) const { return m_allVisible ? row : m_visible[std::size_t(row)]; }
+    // Changes whenever the loaded rows are read again or one of them is written.
+    quint64 loadGeneration() const { return m_loadGeneration; }
+
     // Editing. Append/insert start a new row; post writes it (a new row with a
     // generator gets the generator's next value as its key). A refused post
     // throws with the server's text and leaves the state and the typed values.
@@ -251,8 +261,6 @@ Q_SIGNALS:
 private:
     using Cell = QVariant;
 
-    const Cell *rowCells(int baseRow) const { return m_cells.data() + std::size_t(baseRow) * m_columns.size(); }
-    Cell *rowCells(int baseRow) { return m_cells.data() + std::size_t(baseRow) * m_columns.size(); }
     int baseRowCount() const;
     int currentBaseRow() const;
     void setState(DataSetState state);
@@ -270,6 +278,8 @@ private:
     QVariant masterKey() const;
     bool passesMaster(int baseRow) const;
     void refetchRow(int baseRow);
+    // Whether a loaded row passes the filter; `scratch` holds a cell per column.
+    bool passesFilter(int baseRow, std::vector<Cell> &scratch) const;
     void postIfEditing();
     void writeRow(bool inserting, const QStringList &names, const QVariantList &values, int keyColumn);
     // Null-safe comparison of a stored value with another as read.
@@ -288,7 +298,9 @@ private:
     std::vector<SqlColumn> m_columns;
     QHash<QString, int> m_columnIndex; // upper-case name -> index
     std::vector<bool> m_readOnly;
-    QList<Cell> m_cells; // row-major, m_columns.size() cells per row; QList grows by moving bytes
+    RowStore m_rows;
+    quint64 m_loadGeneration = 0;
+    RowStore::Shape m_lastLoad; // what the last load of this statement held
     std::vector<int> m_visible; // shown rows as base row numbers
     bool m_allVisible = true;   // m_visible is the identity
     int m_current = -1;

@@ -17,7 +17,8 @@ class DataSet;
 
 // The shape of a tree over the rows of a data set, built from a key and a parent column:
 // node i is shown row i. A row whose parent is null, -1 or no row's key is top level, and
-// so is a row that is its own ancestor. Built in linear time with a hash from key to node.
+// so is a row that is its own ancestor. Built in linear time with a hash from key to node,
+// or from an index prepared once per load.
 class DataSetTree
 {
 public:
@@ -36,6 +37,10 @@ public:
     // The collator children are sorted with.
     static QCollator collator();
 
+    class Index;
+    // Over the rows the data set shows, from an index of its current load.
+    static DataSetTree build(const DataSet &dataSet, const Index &index);
+
     int nodeCount() const { return static_cast<int>(m_parent.size()); }
     // Node -1 stands for the invisible top of the tree.
     int childCount(int node) const;
@@ -48,6 +53,10 @@ public:
     bool sameLinks(int node, const QVariant &key, const QVariant &parent) const;
 
 private:
+    // Lifts cycles to the top level, groups children and orders each group by `rank`
+    // (per node; empty keeps the rows' order).
+    void finish(const std::vector<int> &rank);
+
     // A key as the hash sees it: integral numbers (also written as text) compare as numbers.
     struct Key
     {
@@ -73,6 +82,27 @@ private:
         }
     };
 
+public:
+    // What trees over a data set's loaded rows share, prepared once per load: each
+    // row's key, its parent's row and its place in the Turkish order. A tree over
+    // the rows a filter shows is then shaped without hashing or comparing texts.
+    class Index
+    {
+    public:
+        static Index prepare(const DataSet &dataSet, const QString &keyField, const QString &parentField,
+                             const QString &sortField = {});
+
+    private:
+        friend class DataSetTree;
+        int m_rowCount = 0;
+        bool m_uniqueKeys = true;
+        std::vector<Key> m_keys;       // per loaded row
+        std::vector<Key> m_parentKeys; // per loaded row
+        std::vector<int> m_parentRow;  // loaded row of the parent, -1 for none
+        std::vector<int> m_rank;       // place in the sort order; empty when unsorted
+    };
+
+private:
     std::vector<Key> m_keys;
     std::vector<Key> m_parentKeys;
     std::vector<int> m_parent;
@@ -116,7 +146,11 @@ public:
     QModelIndex indexForRow(int dataSetRow, int column = 0) const;
     // The data set's row (as shown) behind an index, -1 for an invalid one.
     int dataSetRow(const QModelIndex &index) const;
-    const DataSetTree &tree() const { return m_tree; }
+    const DataSetTree &tree() const
+    {
+        ensureBuilt();
+        return m_tree;
+    }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -144,6 +178,8 @@ private:
     };
 
     void rebuild();
+    // The tree is shaped when first asked for, not on every reset of the rows.
+    void ensureBuilt() const;
     void dataSetRowChanged(int row);
     void dataSetScrolled();
     bool structureHolds(int row) const;
@@ -159,5 +195,9 @@ private:
     int m_parentIndex = -1;
     bool m_sorted = false;
     QCollator m_collator;
-    DataSetTree m_tree;
+    mutable DataSetTree m_tree;
+    mutable bool m_built = false;
+    mutable DataSetTree::Index m_index;
+    mutable bool m_indexValid = false;
+    mutable quint64 m_indexLoad = 0; // the data set's load the index was prepared from
 };

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -1063,4 +1064,29 @@ FilterExpression FilterExpression::parse(const QString &text,
 bool FilterExpression::matches(const QVariant *row) const
 {
     return !m_program || m_program->evaluate(m_program->root, row);
+}
+
+std::vector<int> FilterExpression::columns() const
+{
+    std::vector<int> result;
+    if (!m_program)
+        return result;
+    auto add = [&](int column) {
+        if (std::find(result.begin(), result.end(), column) == result.end())
+            result.push_back(column);
+    };
+    for (const Predicate &predicate : m_program->predicates) {
+        switch (predicate.kind) {
+        case Predicate::Kind::Constant:
+            break;
+        case Predicate::Kind::CompareColumns:
+            add(predicate.column);
+            add(predicate.otherColumn);
+            break;
+        default:
+            add(predicate.column);
+            break;
+        }
+    }
+    return result;
 }

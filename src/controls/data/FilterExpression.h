@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 struct FilterOptions
@@ -44,6 +45,8 @@ public:
     bool isEmpty() const { return !m_program; }
     // row holds a cell for every column index the expression refers to.
     bool matches(const QVariant *row) const;
+    // The column indices matches() reads, each once.
+    std::vector<int> columns() const;
 
 private:
     class Program;

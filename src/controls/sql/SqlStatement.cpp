@@ -322,6 +322,7 @@ struct SqlStatement::Private
     std::vector<SqlColumn> columns;
     std::vector<std::unique_ptr<char[]>> outData;
     std::vector<short> outNull;
+    QByteArray blobBytes; // the last blob raw() read
 
     QStringList parameterNames;
     QVariantList parameterValues;
@@ -901,6 +902,67 @@ bool SqlStatement::isNull(int index) const
 QString SqlStatement::text(int index) const
 {
     return d->read(index).toString();
+}
+
+QByteArrayView SqlStatement::raw(int index) const
+{
+    const XSQLVAR &var = d->out->sqlvar[index];
+    const char *data = var.sqldata;
+    switch (var.sqltype & ~1) {
+    case SQL_VARYING:
+        return QByteArrayView(data + 2, *reinterpret_cast<const unsigned short *>(data));
+    case SQL_TEXT: {
+        int length = var.sqllen;
+        if ((var.sqlsubtype & 0xFF) != 1) {
+            while (length > 0 && data[length - 1] == ' ')
+                --length;
+        }
+        return QByteArrayView(data, length);
+    }
+    case SQL_BLOB:
+        d->blobBytes = d->readBlob(*reinterpret_cast<const ISC_QUAD *>(data));
+        return d->blobBytes;
+    default:
+        return QByteArrayView(data, var.sqllen);
+    }
+}
+
+QVariant SqlStatement::decode(const SqlColumn &column, const char *data)
+{
+    auto whole = [&]() -> qint64 {
+        switch (column.length) {
+        case 2:
+            return *reinterpret_cast<const ISC_SHORT *>(data);
+        case 4:
+            return *reinterpret_cast<const ISC_LONG *>(data);
+        default:
+            return *reinterpret_cast<const ISC_INT64 *>(data);
+        }
+    };
+    switch (column.type) {
+    case SqlType::Integer:
+        return int(whole());
+    case SqlType::BigInt:
+        return qlonglong(whole());
+    case SqlType::Decimal:
+        return QVariant::fromValue(Currency::fromScaled(whole(), column.scale));
+    case SqlType::Float:
+        if (column.length == int(sizeof(float)))
+            return double(*reinterpret_cast<const float *>(data));
+        return *reinterpret_cast<const double *>(data);
+    case SqlType::Date:
+        return dateFromServer(*reinterpret_cast<const ISC_DATE *>(data));
+    case SqlType::Time:
+        return timeFromServer(*reinterpret_cast<const ISC_TIME *>(data));
+    case SqlType::Timestamp: {
+        const auto *stamp = reinterpret_cast<const ISC_TIMESTAMP *>(data);
+        return QDateTime(dateFromServer(stamp->timestamp_date), timeFromServer(stamp->timestamp_time));
+    }
+    case SqlType::Boolean:
+        return bool(*data);
+    default:
+        return {};
+    }
 }
 
 int SqlStatement::rowsAffected() const

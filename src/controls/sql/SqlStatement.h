@@ -74,6 +74,13 @@ public:
     bool isNull(int index) const;
     // Text columns straight from the buffer, without a QVariant in between.
     QString text(int index) const;
+    // The current row's cell in the form the client library hands it over, for
+    // readers that keep rows in their own storage: texts as UTF-8 without CHAR
+    // padding, blobs read whole, other kinds as column(index).length bytes that
+    // decode() turns into the value value() gives. Valid until the next call.
+    QByteArrayView raw(int index) const;
+    // The value of a fixed-width cell (numbers, dates, times, flags) from its bytes.
+    static QVariant decode(const SqlColumn &column, const char *data);
 
     // Rows inserted, updated or deleted by the last execute.
     int rowsAffected() const;

@@ -87,8 +87,23 @@ int DataTree::currentDataSetRow() const
     return m_model->dataSetRow(m_view->currentIndex());
 }
 
+void DataTree::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_showCurrentOnShow) {
+        m_showCurrentOnShow = false;
+        const DataSet *set = dataSet();
+        showCurrentRow(set && set->isActive() ? set->recordIndex() : -1);
+    }
+}
+
 void DataTree::showCurrentRow(int row)
 {
+    // A hidden tree is not shaped for every move of a data set it does not show yet.
+    if (!isVisible()) {
+        m_showCurrentOnShow = true;
+        return;
+    }
     const QScopedValueRollback<bool> syncing(m_syncing, true);
     const QModelIndex index = m_model->indexForRow(row);
     QItemSelectionModel *selection = m_view->selectionModel();

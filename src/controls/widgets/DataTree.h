@@ -12,7 +12,8 @@ class QTreeView;
 
 // A read-only tree over a data source, shaped by a key and a parent field; the current
 // node and the data set's current row follow each other. The tree is built again whenever
-// the data set's rows are reset, e.g. by a filter changed as the user types.
+// the data set's rows are reset, e.g. by a filter changed as the user types; while the
+// tree is hidden that waits until it is shown (or asked for).
 class DataTree : public QWidget
 {
     Q_OBJECT
@@ -45,6 +46,9 @@ public:
 Q_SIGNALS:
     void rowDoubleClicked(int dataSetRow);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void bindDataSet(DataSet *dataSet);
     void showCurrentRow(int row);
@@ -54,4 +58,5 @@ private:
     DataSetTreeModel *m_model = nullptr;
     QTreeView *m_view = nullptr;
     bool m_syncing = false;
+    bool m_showCurrentOnShow = false; // the current row moved while the tree was hidden
 };

@@ -1,0 +1,323 @@
+// The screens over a generated firm of 100,000 customers, offscreen, each measured
+// beside a baseline in the same run:
+//   FindFilterKeystroke  the find page's tree filtered by a first letter typed     <= 1.5 x ProxyFilterKeystroke
+//   FindFilterClear      the same filter cleared ("Sil")                          <= 1.5 x ProxyFilterClear
+//   ProxyFilter*         QSortFilterProxyModel over a QStandardItemModel tree of the same names
+//                        (case-insensitive contains), in a QTreeView opened the same way
+//   OpenCustomerView     the "Müşteri" submenu's preparation as the ribbon runs it  <= 1.3 x OpenRaw
+#include "bench_database.h"
+
+#include "app/uAna.h"
+#include "controls/data/DataSet.h"
+#include "controls/data/DataSetTreeModel.h"
+#include "controls/widgets/DataTree.h"
+#include "data/uDmGenel.h"
+#include "data/uDmKod.h"
+#include "staff/ufrmGenel.h"
+
+#include <QApplication>
+#include <QCollatorSortKey>
+#include <QHash>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace bench;
+
+// The letter typed into an empty find box.
+const QString kLetter = QStringLiteral("k");
+
+// The find page's filter text for what was typed, as the find box builds it.
+QString findFilter(const QString &typed)
+{
+    return QStringLiteral("MUSTERI_AD LIKE '%%1%' ESCAPE '\\'").arg(typed);
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+}
+
+// The find page's tree: customers under their parent, in Turkish order, filtered on
+// the loaded rows and opened fully after each change.
+class FindPage
+{
+public:
+    explicit FindPage(int rows) : m_connection(connectTo(rows))
+    {
+        bindCustomers(m_customers, *m_connection);
+        m_customers.setFilterOptions({true, false});
+        m_source.setDataSet(&m_customers);
+        m_tree.setTreeFields(QStringLiteral("ID"), QStringLiteral("PARENT_ID"), QStringLiteral("MUSTERI_AD"));
+        m_tree.setSorted(true);
+        m_tree.view()->setHeaderHidden(true);
+        m_tree.setDataSource(&m_source);
+        m_customers.open();
+        m_tree.resize(500, 700);
+        m_tree.show();
+        type(QString());
+    }
+    ~FindPage() { m_tree.hide(); }
+
+    void type(const QString &text)
+    {
+        m_customers.setFilter(findFilter(text));
+        m_customers.setFiltered(true);
+        m_tree.view()->expandAll();
+        settle();
+    }
+    int shown() const { return m_customers.recordCount(); }
+
+private:
+    std::unique_ptr<SqlConnection> m_connection;
+    DataSet m_customers;
+    DataSource m_source;
+    DataTree m_tree;
+};
+
+void BM_FindFilterKeystroke(benchmark::State &state)
+{
+    FindPage page(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        page.type(kLetter);
+        state.PauseTiming();
+        page.type(QString());
+        state.ResumeTiming();
+    }
+}
+
+void BM_FindFilterClear(benchmark::State &state)
+{
+    FindPage page(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.type(kLetter);
+        state.ResumeTiming();
+        page.type(QString());
+    }
+}
+
+// A proxy keeping the names that hold the typed text (case-insensitive), with their
+// parents; a new text maps the rows again from scratch.
+class NameFilter : public QSortFilterProxyModel
+{
+public:
+    void setText(const QString &text)
+    {
+        m_text = text;
+        invalidate();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        return m_text.isEmpty()
+               || sourceModel()->index(row, 0, parent).data().toString().contains(m_text, Qt::CaseInsensitive);
+    }
+
+private:
+    QString m_text;
+};
+
+// The plain Qt way: the same names in a QStandardItemModel tree behind a proxy.
+class ProxyPage
+{
+public:
+    explicit ProxyPage(int rows)
+    {
+        auto connection = connectTo(rows);
+        DataSet customers;
+        bindCustomers(customers, *connection);
+        customers.open();
+        const int id = customers.fieldIndex(QStringLiteral("ID"));
+        const int parent = customers.fieldIndex(QStringLiteral("PARENT_ID"));
+        const int name = customers.fieldIndex(QStringLiteral("MUSTERI_AD"));
+        // Put in Turkish order once, as the rows would come from an ordered query: the
+        // proxy only filters.
+        std::vector<int> order(std::size_t(customers.recordCount()));
+        std::vector<QCollatorSortKey> keys;
+        const QCollator turkish = DataSetTree::collator();
+        for (int row = 0; row < customers.recordCount(); ++row) {
+            order[std::size_t(row)] = row;
+            keys.push_back(turkish.sortKey(customers.valueAt(row, name).toString()));
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys](int a, int b) { return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0; });
+        QHash<int, QStandardItem *> items;
+        for (int row = 0; row < customers.recordCount(); ++row)
+            items.insert(customers.valueAt(row, id).toInt(), new QStandardItem(customers.valueAt(row, name).toString()));
+        for (const int row : order) {
+            QStandardItem *item = items.value(customers.valueAt(row, id).toInt());
+            QStandardItem *above = items.value(customers.valueAt(row, parent).toInt());
+            (above ? above : m_model.invisibleRootItem())->appendRow(item);
+        }
+        m_proxy.setSourceModel(&m_model);
+        m_proxy.setRecursiveFilteringEnabled(true);
+        m_view.setModel(&m_proxy);
+        m_view.setHeaderHidden(true);
+        m_view.setUniformRowHeights(true);
+        m_view.resize(500, 700);
+        m_view.show();
+        type(QString());
+    }
+    ~ProxyPage() { m_view.hide(); }
+
+    void type(const QString &text)
+    {
+        m_proxy.setText(text);
+        m_view.expandAll();
+        settle();
+    }
+
+private:
+    QStandardItemModel m_model;
+    NameFilter m_proxy;
+    QTreeView m_view;
+};
+
+void BM_ProxyFilterKeystroke(benchmark::State &state)
+{
+    ProxyPage page(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        page.type(kLetter);
+        state.PauseTiming();
+        page.type(QString());
+        state.ResumeTiming();
+    }
+}
+
+void BM_ProxyFilterClear(benchmark::State &state)
+{
+    ProxyPage page(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.type(kLetter);
+        state.ResumeTiming();
+        page.type(QString());
+    }
+}
+
+// The main window, its data modules and the general form as the program builds them,
+// attached to the generated firm.
+class Program
+{
+public:
+    explicit Program(int rows)
+    {
+        ana = new TfrmAna;
+        dmGenel = new TDmGenel;
+        dmKod = new TDmKod(dmGenel);
+        ana->VeriModulleriniBagla();
+        genel = new TfrmGenel(ana);
+        ConnectionParams params;
+        params.database = databaseFor(rows);
+        dmGenel->con.setParams(params);
+        dmGenel->con.connect();
+    }
+    ~Program()
+    {
+        delete genel;
+        delete dmKod;
+        delete dmGenel;
+        delete ana;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void closeQueries()
+    {
+        for (DataSet *query : dmGenel->findChildren<DataSet *>())
+            query->close();
+        for (DataSet *query : dmKod->findChildren<DataSet *>())
+            query->close();
+    }
+
+    TfrmAna *ana;
+    TDmGenel *dmGenel;
+    TDmKod *dmKod;
+    TfrmGenel *genel;
+};
+
+void BM_OpenCustomerView(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    Program program(rows);
+    for (auto _ : state) {
+        program.ana->dxBarSubItem5Click();
+        settle();
+        state.PauseTiming();
+        if (program.dmGenel->qryMusteri.recordCount() != rows)
+            state.SkipWithError("row count differs");
+        program.closeQueries();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_OpenRaw)->Arg(100000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCustomerView)->Arg(100000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProxyFilterKeystroke)->Arg(100000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFilterKeystroke)->Arg(100000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProxyFilterClear)->Arg(100000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFilterClear)->Arg(100000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.aggregate_name == "median")
+                medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The program's windows keep their settings in a folder of the run's own.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    // Repetitions of the benchmarks and their baselines take turns, so that the load of a
+    // shared machine falls on both sides of each ratio alike.
+    std::vector<char *> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter;
+    try {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const SqlError &error) {
+        std::fprintf(stderr, "database error: %s\n", qPrintable(error.message()));
+        return 1;
+    }
+    auto ratio = [&](const char *name, const char *base, const char *target) {
+        const auto a = reporter.medians.find(name);
+        const auto b = reporter.medians.find(base);
+        if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
+            return;
+        std::printf("%-30s / %-30s = %5.2f   (target %s)\n", name, base, a->second / b->second, target);
+    };
+    std::printf("\nMedian ratios\n");
+    ratio("BM_OpenCustomerView/100000", "BM_OpenRaw/100000", "<= 1.3");
+    ratio("BM_FindFilterKeystroke/100000", "BM_ProxyFilterKeystroke/100000", "<= 1.5");
+    ratio("BM_FindFilterClear/100000", "BM_ProxyFilterClear/100000", "<= 1.5");
+    benchmark::Shutdown();
+    return 0;
+}
