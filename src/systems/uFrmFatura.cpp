@@ -16,6 +16,7 @@
 #include "controls/widgets/PictureView.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
+#include "systems/uFrmSistem.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -267,6 +268,20 @@ void TfrmFatura::lcFatMusteriPropertiesEditValueChanged()
     }
 }
 
+void TfrmFatura::showEvent(QShowEvent *event)
+{
+    // The entries outlive the window, the institution's systems may not: one saved or deleted
+    // meanwhile is offered or dropped, and a chosen system still there stays chosen.
+    if (m_kurumSistem->isActive()) {
+        const QVariant secili = lcFatSistem->editValue();
+        lcFatMusteriPropertiesEditValueChanged();
+        if (secili.isValid() && !secili.isNull() && m_kurumSistem->isActive() &&
+            m_kurumSistem->find(QStringLiteral("ID"), secili) >= 0)
+            lcFatSistem->setEditValue(secili);
+    }
+    QDialog::showEvent(event);
+}
+
 void TfrmFatura::btnFotoEkleClick()
 {
     // A cancelled dialog or an unreadable file leaves the picture as it was.
@@ -328,6 +343,7 @@ void TfrmFatura::btnKayitFaturaClick()
         return;
     }
     const bool satis = rgbFatTuru->itemIndex() == Satis;
+    QString sistem = Null;
     try {
         const QString bedel = GetSqlDegeri(edtFatBedeli);
         // The text as typed decides, as it does for the statement.
@@ -336,7 +352,7 @@ void TfrmFatura::btnKayitFaturaClick()
             SetMesajGoster(BedelMesaji);
             return;
         }
-        const QString sistem = satis ? GetSqlDegeri(lcFatSistem) : Null;
+        sistem = satis ? GetSqlDegeri(lcFatSistem) : Null;
         const qint64 faturaId = DmGenel->con.nextGeneratorValue(QLatin1String(FaturaUretecAdi));
         const QString id = QString::number(faturaId);
         const QString faturaSql =
@@ -383,6 +399,11 @@ void TfrmFatura::btnKayitFaturaClick()
         } catch (const std::exception &) {
             // Stored already; the list catches up when it is read again.
         }
+    }
+    // The systems view behind this window shows the institution's systems with their invoice mark.
+    if (sistem != Null) {
+        if (TfrmSistem *sistemler = frmAna->frmSistemKayit.kurulan())
+            sistemler->kurumSistemleriniYukle();
     }
     frmAna->VeyMsg->show(FaturaKayitBasligi, Tirnak + edtFatNo->text().trimmed() + Tirnak + FaturaKaydedildi);
     alanlariTemizle();

@@ -61,6 +61,9 @@ public:
     // The installed systems of the institution chosen on the sales page.
     DataSet *qryKurumSistem() const { return m_kurumSistem; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void alanSinirlariniKur();
     QString kayitEksigi() const;

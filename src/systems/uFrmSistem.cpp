@@ -47,7 +47,13 @@ const QString KurumSistemSql =
     QStringLiteral("SELECT S.ID, K.AD, S.BAS_TARIH, S.BIT_TARIH, S.CAGRI_SAYISI, S.FATURA_VAR,\r\n"
                    "  (SELECT LIST(KS.AD, ', ') FROM SISTEMLER SL\r\n"
                    "     INNER JOIN KOD_SISTEM KS ON (SL.KOD_SISTEM_ID = KS.ID)\r\n"
-                   "   WHERE SL.SISTEM_ID = S.ID) AS SISTEMLER\r\n"
+                   "   WHERE SL.SISTEM_ID = S.ID) AS SISTEMLER,\r\n"
+                   "  K.AD || ' - ' || COALESCE((SELECT CAST(LIST(KS.AD, ', ') AS VARCHAR(2000)) FROM SISTEMLER SL\r\n"
+                   "     INNER JOIN KOD_SISTEM KS ON (SL.KOD_SISTEM_ID = KS.ID)\r\n"
+                   "   WHERE SL.SISTEM_ID = S.ID), '') ||\r\n"
+                   "  COALESCE(' (' || LPAD(EXTRACT(DAY FROM S.BAS_TARIH), 2, '0') || '.' ||\r\n"
+                   "    LPAD(EXTRACT(MONTH FROM S.BAS_TARIH), 2, '0') || '.' || EXTRACT(YEAR FROM S.BAS_TARIH) || ')', '')\r\n"
+                   "    AS TANIM\r\n"
                    "FROM SISTEM S\r\n"
                    "  INNER JOIN KURUM K ON (S.KURUM_ID = K.ID)\r\n"
                    "WHERE (S.AKTIF = 1) AND (S.KURUM_ID = :KURUM_ID)\r\n"
@@ -180,6 +186,8 @@ QWidget *TfrmSistem::kayitSayfasiKur()
     edtGarantiSuresi = yeni<SpinEdit>("edtGarantiSuresi", gbGaranti);
     edtGarantiSuresi->setRange(0, 99);
     edtGarantiSuresi->setValue(2);
+    // Room for two digits and the spin buttons; the form would otherwise squeeze it to a sliver.
+    edtGarantiSuresi->setMinimumWidth(80);
     auto *sure = new QWidget(gbGaranti);
     auto *sureDuzeni = new QHBoxLayout(sure);
     sureDuzeni->setContentsMargins(0, 0, 0, 0);
@@ -204,7 +212,8 @@ QWidget *TfrmSistem::kayitSayfasiKur()
     izgara->addWidget(tarihler, 0, 2);
     izgara->addWidget(gbGaranti, 1, 2);
     izgara->addLayout(dugmeler, 0, 3, 2, 1);
-    izgara->setColumnStretch(0, 2);
+    // The institution's column carries the systems grid too: wide enough to read its rows.
+    izgara->setColumnStretch(0, 3);
     izgara->setColumnStretch(1, 2);
     izgara->setColumnStretch(2, 3);
     return sayfa;
@@ -525,7 +534,9 @@ void TfrmSistem::AdvGlowButton1Click()
         SetMesajGoster(engel);
         return;
     }
-    frmAna->SetVeyKayitSil(QStringLiteral("Sistem"), QStringLiteral("AD"), SistemSilSql, id, &sistemler,
+    // Named by its institution, types and date: an institution may have several systems, and
+    // its name alone would read as deleting the institution.
+    frmAna->SetVeyKayitSil(QStringLiteral("Sistem"), QStringLiteral("TANIM"), SistemSilSql, id, &sistemler,
                            SistemBagliSilSql);
     if (m_sonSistemId == id && sistemler.find(QStringLiteral("ID"), id) < 0)
         m_sonSistemId = 0;

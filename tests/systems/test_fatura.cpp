@@ -9,6 +9,7 @@
 #include "controls/widgets/OfficePager.h"
 #include "controls/widgets/PictureView.h"
 #include "systems/uFrmFatura.h"
+#include "systems/uFrmSistem.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeView>
 
 #include <functional>
 #include <ostream>
@@ -246,6 +248,59 @@ TEST_F(Fatura, ASalesInvoiceForAnInstalledSystemListsTheSystem)
     sec(fatura().lcFatMusteri, program.dmKod->qryKurumAltKurum, QStringLiteral("Ataşehir Tıp Merkezi"));
     EXPECT_TRUE(fatura().lcFatSistem->text().isEmpty());
     EXPECT_EQ(fatura().qryKurumSistem()->find(QStringLiteral("ID"), sistemId), -1);
+}
+
+TEST_F(Fatura, ASalesInvoiceForASystemMarksItInTheSystemsViewBehind)
+{
+    const qint32 sistemId = kurumaSistemEkle(CinarKoleji);
+    ana().barAction(QStringLiteral("dxBarLargeButton2"))->trigger();
+    TfrmSistem &view = *ana().frmSistemKayit;
+    DataSet &kurumlar = program.dmKod->qryKurumAltKurum;
+    view.tvSisKurumAltKurum->view()->setCurrentIndex(
+        view.tvSisKurumAltKurum->model()->indexForRow(kurumlar.find(QStringLiteral("AD"), CinarKoleji)));
+    DataSet &liste = *view.qryKurumSistem();
+    ASSERT_TRUE(liste.locate(QStringLiteral("ID"), sistemId));
+    ASSERT_EQ(liste.fieldByName(QStringLiteral("FATURA_VAR")).asInteger(), 0);
+
+    faturaGir(Satis, QStringLiteral("S-2025/9"));
+    fatura().lcFatSistem->setEditValue(sistemId);
+    fatura().btnKayitFatura->click();
+    ASSERT_EQ(sonFatura().value(QStringLiteral("SISTEM_ID")).toInt(), sistemId);
+
+    ASSERT_TRUE(liste.locate(QStringLiteral("ID"), sistemId));
+    EXPECT_EQ(liste.fieldByName(QStringLiteral("FATURA_VAR")).asInteger(), 1)
+        << "the list the user returns to shows the system's invoice";
+}
+
+TEST_F(Fatura, OpenedAgainTheWindowOffersTheInstitutionsSystemsAsTheyAreNow)
+{
+    const qint32 ilk = kurumaSistemEkle(CinarKoleji);
+    faturaGir(Satis, QStringLiteral("S-2025/11"));
+    fatura().lcFatSistem->setEditValue(ilk);
+    DataSet &sistemler = *fatura().qryKurumSistem();
+    const int once = sistemler.recordCount();
+
+    // Saved while the window was closed: offered, and the chosen system stays chosen.
+    const qint32 yeni = kurumaSistemEkle(CinarKoleji);
+    fatura().show();
+    EXPECT_EQ(sistemler.recordCount(), once + 1);
+    EXPECT_GE(sistemler.find(QStringLiteral("ID"), yeni), 0);
+    EXPECT_EQ(fatura().lcFatSistem->editValue().toInt(), ilk);
+    fatura().hide();
+
+    // The chosen system deleted meanwhile: no longer offered nor kept, and the invoice is stored without it.
+    SqlConnection &con = program.dmGenel->con;
+    for (const char *tablo : {"GARANTI", "SISTEMLER"})
+        con.execute(QStringLiteral("DELETE FROM %1 WHERE SISTEM_ID = %2").arg(QLatin1String(tablo)).arg(ilk));
+    con.execute(QStringLiteral("DELETE FROM SISTEM WHERE ID = %1").arg(ilk));
+    fatura().show();
+    EXPECT_EQ(sistemler.find(QStringLiteral("ID"), ilk), -1);
+    EXPECT_TRUE(fatura().lcFatSistem->text().isEmpty());
+    const int faturalar = faturaSayisi();
+    fatura().btnKayitFatura->click();
+    EXPECT_EQ(faturaSayisi(), faturalar + 1);
+    EXPECT_TRUE(sonFatura().value(QStringLiteral("SISTEM_ID")).isNull());
+    fatura().hide();
 }
 
 // --- Refusals ----------------------------------------------------------------------

@@ -279,8 +279,12 @@ TEST_F(Sistem, DeleteAsksFirstAndRemovesTheSystemWithItsOwnRows)
     TaskDialog::queueAnswer(101);
     view().AdvGlowButton1->click();
     ASSERT_EQ(TaskDialog::history().size(), onaySayisi + 1);
-    EXPECT_EQ(TaskDialog::history().last().instruction,
-              QStringLiteral("\"Çınar Koleji\" Kaydını Silmek İstediğinizden Emin misiniz?"));
+    // The question names the system, not only its institution, which may have several.
+    const QString soru = TaskDialog::history().last().instruction;
+    EXPECT_TRUE(soru.startsWith(QStringLiteral("\"Çınar Koleji - ")) && soru.contains(Kamera) &&
+                soru.contains(Alarm) &&
+                soru.endsWith(QStringLiteral(" (03.03.2025)\" Kaydını Silmek İstediğinizden Emin misiniz?")))
+        << soru.toStdString();
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEM WHERE ID = %1").arg(id)), 1);
     EXPECT_EQ(view().sonSistemId(), id);
     EXPECT_EQ(view().qryKurumSistem()->recordCount(), 1);
@@ -291,8 +295,9 @@ TEST_F(Sistem, DeleteAsksFirstAndRemovesTheSystemWithItsOwnRows)
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEM WHERE ID = %1").arg(id)), 0);
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEMLER WHERE SISTEM_ID = %1").arg(id)), 0);
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM GARANTI WHERE SISTEM_ID = %1").arg(id)), 0);
-    EXPECT_EQ(uyarilar().last(), qMakePair(QStringLiteral("Sistem Silme İşlemi"),
-                                           QStringLiteral("\"Çınar Koleji\" Sistem Silindi!")));
+    EXPECT_EQ(uyarilar().last().first, QStringLiteral("Sistem Silme İşlemi"));
+    EXPECT_EQ(uyarilar().last().second,
+              soru.section(QLatin1Char('"'), 0, 1) + QStringLiteral("\" Sistem Silindi!"));
     EXPECT_EQ(view().sonSistemId(), 0);
     EXPECT_TRUE(view().qryKurumSistem()->isEmpty()) << "the institution's list is re-read";
 
