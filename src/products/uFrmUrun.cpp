@@ -5,6 +5,8 @@
 #include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
 #include "common/uTamEkran.h"
+#include "controls/sql/SqlConnection.h"
+#include "controls/sql/SqlStatement.h"
 #include "controls/data/TurkishText.h"
 #include "controls/widgets/AlertManager.h"
 #include "controls/widgets/DataTree.h"
@@ -14,6 +16,7 @@
 #include "data/uDmKod.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -32,6 +36,8 @@ const QString UrunOzellikEkleSql =
     QStringLiteral("INSERT INTO URUN_OZELLIK (URUN_ID, OZELLIK_ID)\r\nSELECT ");
 const QString UrunOzellikKaynakSql = QStringLiteral(", ID FROM KOD_OZELLIK WHERE ID IN (");
 const QString UrunSilSql = QStringLiteral("DELETE FROM URUN WHERE ID =");
+const QString UrunFotoEkleSql =
+    QStringLiteral("INSERT INTO DOSYALAR(URUN_ID, DOSYA, AD, BOYUT) VALUES (?, ?, ?, ?)");
 const QString UrunIdUreteci = QStringLiteral("URUN_ID_GEN");
 
 const QString GrupFiltresi = QStringLiteral("URUN_GRUP_ID = ");
@@ -41,9 +47,9 @@ const QString KacisKarakteri = QStringLiteral(" ESCAPE '\\'");
 const QString KayitYapilamadi = QStringLiteral("Kayıt İşlemi Yapılamadı!");
 const QString UrunEksikMesaji = QStringLiteral("Ürün Adı ve Ürün Grubu Alanları Dolu Olmalıdır.");
 const QString OzellikKaydedilemedi =
-    QStringLiteral("Ürünün özellikleri kaydedilemediği için ürün de kaydedilmedi.");
+    QStringLiteral("Ürünün özellikleri ve fotoğrafı kaydedilemediği için ürün de kaydedilmedi.");
 const QString OzellikKaydedilemediUrunKaldi = QStringLiteral(
-    "Ürün kaydedildi; ancak özellikleri kaydedilemedi. Özellikleri ürün listesinden kontrol ediniz.");
+    "Ürün kaydedildi; ancak özellikleri ve fotoğrafı kaydedilemedi. Özellikleri ürün listesinden kontrol ediniz.");
 const QString UrunKayitBasligi = QStringLiteral("Ürün Kayıt İşlemi");
 const QString UrunKaydedildi = QStringLiteral(" Ürünü Kaydedildi");
 const QString OzellikEklemeBasligi = QStringLiteral("Özellik Ekleme");
@@ -139,7 +145,16 @@ TfrmUrunKayit::~TfrmUrunKayit() = default;
 
 void TfrmUrunKayit::arayuzKur()
 {
-    auto *ana = new QHBoxLayout(this);
+    // On a low screen the entries scroll; the main window never grows past the screen.
+    auto *kaydirma = yeni<QScrollArea>("sclUrun", this);
+    kaydirma->setWidgetResizable(true);
+    kaydirma->setFrameShape(QFrame::NoFrame);
+    auto *dis = new QVBoxLayout(this);
+    dis->setContentsMargins(0, 0, 0, 0);
+    dis->addWidget(kaydirma);
+    auto *icerik = new QWidget(kaydirma);
+    icerik->setObjectName(QStringLiteral("pnlUrun"));
+    auto *ana = new QHBoxLayout(icerik);
     ana->setContentsMargins(4, 4, 4, 4);
 
     auto *sol = new QVBoxLayout;
@@ -291,6 +306,7 @@ void TfrmUrunKayit::arayuzKur()
     btnKaydetUrun = dugme("btnKaydetUrun", QStringLiteral("Ürün Kayıt"),
                           QStringLiteral("Ürün,Fatura ve Garanti\nBilgilerini Kaydeder"), this);
     sag->addWidget(btnKaydetUrun);
+    kaydirma->setWidget(icerik);
 }
 
 void TfrmUrunKayit::alanSinirlariniKur()
@@ -487,18 +503,63 @@ void TfrmUrunKayit::satiraYaz()
     yaz("STOKTA", 1);
     yaz("DEMIRBAS", 0);
     yaz("AKTIF", 1);
-    yaz("ACIKLAMA", metin(edtAciklama->text()));
+    yaz("ACIKLAMA", metin(aciklamaMetni()));
 }
 
-bool TfrmUrunKayit::ozellikleriKaydet(const QVariant &urunId)
+QString TfrmUrunKayit::aciklamaMetni() const
+{
+    // Entries without a column of their own are kept, labelled, under the description.
+    QStringList satirlar;
+    if (dolu(edtAciklama->text()))
+        satirlar << edtAciklama->text().trimmed();
+    if (dolu(cxTextEdit2->text()))
+        satirlar << QStringLiteral("Ürün Kodu: ") + cxTextEdit2->text().trimmed();
+    if (dolu(edtTedFirmaKodu->text()))
+        satirlar << QStringLiteral("Tedarikçi Firma Kodu: ") + edtTedFirmaKodu->text().trimmed();
+    if (edtAlisTarihi->date().isValid())
+        satirlar << QStringLiteral("Alış Tarihi: ") + DateEdit::format(edtAlisTarihi->date());
+    if (gbGaranti->isChecked()) {
+        QString garanti = QStringLiteral("Garanti: ");
+        if (edtGarantiTarihi->date().isValid())
+            garanti += DateEdit::format(edtGarantiTarihi->date()) + QStringLiteral(" başlangıçlı ");
+        if (const std::optional<qint64> sure = edtGarantiSuresi->value())
+            garanti += QString::number(*sure) + QStringLiteral(" Yıl");
+        satirlar << garanti;
+    }
+    return satirlar.join(QLatin1Char('\n'));
+}
+
+std::exception_ptr TfrmUrunKayit::ekleriKaydet(const QVariant &urunId)
 {
     QStringList anahtarlar;
     for (int i = 0; i < lbOzellik->count(); ++i)
         anahtarlar << SqlTamSayi(lbOzellik->item(i)->data(Qt::UserRole));
-    if (anahtarlar.isEmpty())
-        return true;
-    return GetSqlCalistir(UrunOzellikEkleSql + SqlTamSayi(urunId) + UrunOzellikKaynakSql +
-                          anahtarlar.join(QLatin1Char(',')) + QLatin1Char(')'));
+    try {
+        // The features and the photo go in together, or neither does.
+        SqlTransaction yazma(DmGenel->con);
+        if (!anahtarlar.isEmpty()) {
+            SqlStatement ozellikler(yazma);
+            ozellikler.prepare(UrunOzellikEkleSql + SqlTamSayi(urunId) + UrunOzellikKaynakSql +
+                               anahtarlar.join(QLatin1Char(',')) + QLatin1Char(')'));
+            ozellikler.execute();
+        }
+        if (!imgUrun->isEmpty()) {
+            const QByteArray bayt = imgUrun->imageData();
+            const QString ad = imgUrun->fileName().isEmpty() ? QStringLiteral("urun.png")
+                                                             : QFileInfo(imgUrun->fileName()).fileName();
+            SqlStatement foto(yazma);
+            foto.prepare(UrunFotoEkleSql);
+            foto.bind(0, urunId);
+            foto.bind(1, bayt);
+            foto.bind(2, ad.left(255));
+            foto.bind(3, qint64(bayt.size()));
+            foto.execute();
+        }
+        yazma.commit();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
 }
 
 void TfrmUrunKayit::btnKaydetUrunClick()
@@ -524,8 +585,7 @@ void TfrmUrunKayit::btnKaydetUrunClick()
         return;
     }
 
-    if (!ozellikleriKaydet(urunId)) {
-        const std::exception_ptr neden = GetSqlSonHata();
+    if (const std::exception_ptr neden = ekleriKaydet(urunId)) {
         // A product without the features the user picked is taken back, so a second
         // press does not store it twice.
         const bool geriAlindi = GetSqlCalistir(UrunSilSql + SqlTamSayi(urunId));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include "controls/data/DataSet.h"
 
 #include <QString>
@@ -101,8 +103,10 @@ private:
     bool kaydiTamam();
     // Copies the entries into the new row of qryUrun.
     void satiraYaz();
-    // Stores the picked features of the product just written, as one statement.
-    bool ozellikleriKaydet(const QVariant &urunId);
+    // Stores the picked features and the photo of a stored product; the reason when refused.
+    std::exception_ptr ekleriKaydet(const QVariant &urunId);
+    // The description with the entries that have no column of their own.
+    QString aciklamaMetni() const;
     void girisleriTemizle();
 
     bool m_bagli = false;

@@ -118,6 +118,8 @@ void TfrmUrunAra::arayuzKur()
                                 &TfrmUrunAra::vUrunAraPARA_BIRIMIGetDisplayText);
     grUrunAra->setIncrementalSearch(true);
     grUrunAra->setNavigatorVisible(true);
+    // Names and headers are read whole; the grid scrolls sideways rather than cutting them.
+    grUrunAra->setFitColumnsOnReset(true);
     urunDuzeni->addWidget(grUrunAra);
 
     auto *ozellikKutusu = new QWidget(ayirici);
@@ -171,6 +173,7 @@ void TfrmUrunAra::hazirla()
     } catch (const std::exception &hata) {
         SetHataGoster(hata);
     }
+    grUrunAra->fitColumns();
     vUrunAraFocusedRecordChanged();
 }
 

@@ -643,30 +643,40 @@ void TfrmKodTablolari::barTanimlamaLinkPress(QToolButton *link)
 
 void TfrmKodTablolari::nbeUrunGTClick()
 {
+    if (!tedarikcidenCikilabilir())
+        return;
     listeleriAc({{&DmKod->qryUrunGrubuTum, false}, {&DmKod->qryUrunGrubu, false}});
     sayfaGoster(syfUrunGrubuT, syfUrunGrubu, nbeUrunGT);
 }
 
 void TfrmKodTablolari::nbeUrunAGTClick()
 {
+    if (!tedarikcidenCikilabilir())
+        return;
     listeleriAc({{&DmKod->qryUrunGrubu, false}, {&DmKod->qryUrunGrubuTum, false}});
     sayfaGoster(syfUrunGrubuT, syfUrunAltGrubu, nbeUrunAGT);
 }
 
 void TfrmKodTablolari::nbeMarkaTClick()
 {
+    if (!tedarikcidenCikilabilir())
+        return;
     listeleriAc({{&DmKod->qryMarka, true}, {&DmKod->qryMarkaModel, true}});
     sayfaGoster(syfMarkaModelT, syfMarka, nbeMarkaT);
 }
 
 void TfrmKodTablolari::nbeModelTClick()
 {
+    if (!tedarikcidenCikilabilir())
+        return;
     listeleriAc({{&DmKod->qryMarkaModel, true}, {&DmKod->qryMarka, true}});
     sayfaGoster(syfMarkaModelT, syfModel, nbeModelT);
 }
 
 void TfrmKodTablolari::nbeArizaGClick()
 {
+    if (!tedarikcidenCikilabilir())
+        return;
     listeleriAc({{&DmKod->qryKodArızaTuru, true}});
     tvArizaTuru->expandAll();
     sayfaGoster(syfArizaGrubuT, syfArizaGrubu, nbeArizaG);
@@ -674,6 +684,8 @@ void TfrmKodTablolari::nbeArizaGClick()
 
 void TfrmKodTablolari::nbeArizaAGClick()
 {
+    if (!tedarikcidenCikilabilir())
+        return;
     listeleriAc({{&DmKod->qryKodArızaTuru, true}});
     tvArizaTuru->expandAll();
     sayfaGoster(syfArizaGrubuT, syfArizaAltGrubu, nbeArizaAG);
@@ -681,19 +693,24 @@ void TfrmKodTablolari::nbeArizaAGClick()
 
 void TfrmKodTablolari::nbeCagriDurumuClick()
 {
+    if (!tedarikcidenCikilabilir())
+        return;
     listeleriAc({{&DmKod->qryKodCagriDurum, true}});
     sayfaGoster(syfCagriDurumT, nullptr, nbeCagriDurumu);
 }
 
 void TfrmKodTablolari::nbeKargoClick()
 {
+    if (!tedarikcidenCikilabilir())
+        return;
     listeleriAc({{&DmKod->qryKodKargo, true}});
     sayfaGoster(syfKargoT, nullptr, nbeKargo);
 }
 
 void TfrmKodTablolari::nbeTedarikciClick()
 {
-    listeleriAc({{&DmKod->qryTedarikciFirma, true}});
+    // Re-reading would post a firm left half-entered here; it is shown as it was instead.
+    listeleriAc({{&DmKod->qryTedarikciFirma, !DmKod->qryTedarikciFirma.isEditing()}});
     sayfaGoster(syfTedarikci, nullptr, nbeTedarikci);
 }
 
@@ -1060,23 +1077,39 @@ void TfrmKodTablolari::btnTedYeniClick()
 
 void TfrmKodTablolari::btnTedKaydetClick()
 {
+    if (DmKod->qryTedarikciFirma.isEditing())
+        tedarikciKaydet();
+}
+
+bool TfrmKodTablolari::tedarikciKaydet()
+{
     DataSet &tedarikci = DmKod->qryTedarikciFirma;
-    if (!tedarikci.isEditing())
-        return;
     const bool yeniKayit = tedarikci.state() == DataSetState::Insert;
     try {
         tedarikci.post();
     } catch (const PostAborted &) {
-        return; // refused by the check or given up by the user: already said
+        return false; // refused by the check or given up by the user: already said
     } catch (const std::exception &error) {
         // The row keeps its state and what was typed; the user learns the reason.
         SetHataGoster(error, KayitYapilamadi);
-        return;
+        return false;
     }
     const QString ad = tedarikci.fieldByName(Ad).asString();
     frmAna->VeyMsg->show(QStringLiteral("Tedarikçi Firma Kayıt İşlemi"),
                          tirnakla(ad) + (yeniKayit ? QStringLiteral(" Yeni Tedarikçi Firma Olarak Kaydedildi")
                                                    : QStringLiteral(" Kaydedildi")));
+    return true;
+}
+
+bool TfrmKodTablolari::tedarikcidenCikilabilir()
+{
+    if (!m_bagli || !DmKod->qryTedarikciFirma.isEditing())
+        return true;
+    if (tedarikciKaydet())
+        return true;
+    // The firm's entries stay where the user can see and finish them.
+    sayfaGoster(syfTedarikci, nullptr, nbeTedarikci);
+    return false;
 }
 
 void TfrmKodTablolari::btnTedIptalClick()

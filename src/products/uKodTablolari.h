@@ -161,6 +161,9 @@ public:
     void btnTedKaydetClick();
     void btnTedIptalClick();
     void btnTedSilClick();
+    // A firm still being entered or edited is saved, with its check, before the view shows
+    // another page or is left; false when it is refused, and the supplier page is then shown.
+    bool tedarikcidenCikilabilir();
 
 private:
     QFrame *navigasyonKur();
@@ -182,6 +185,8 @@ private:
     bool altGrupOnayi(const QString &talimat);
     void listeYenile(DataSet &liste);
     bool tedarikciKaydiTamam();
+    // Posts the firm being edited; false (after saying why) when it is refused.
+    bool tedarikciKaydet();
 
     bool m_bagli = false;
 };

@@ -817,4 +817,72 @@ TEST_F(KodTablolari, SupplierFirmsAreAddedEditedAndDeletedWithTheirChecks)
     EXPECT_EQ(firma.recordCount(), once);
 }
 
+// --- Leaving a firm half-entered ------------------------------------------------------------
+
+struct Cikis
+{
+    const char *ad;
+    QString firmaAdi;
+    bool seritten; // by the ribbon's command rather than the view's own item
+};
+
+void PrintTo(const Cikis &cikis, std::ostream *os)
+{
+    *os << cikis.ad;
+}
+
+class TedarikciCikisTest : public KodTablolari, public ::testing::WithParamInterface<Cikis>
+{
+};
+
+TEST_P(TedarikciCikisTest, AnotherPageIsShownOnlyOnceTheFirmPassedItsCheck)
+{
+    const Cikis &cikis = GetParam();
+    DataSet &firma = kod().qryTedarikciFirma;
+    ana().btnBarTedFirTClick();
+    const int once = firma.recordCount();
+    v().btnTedYeni->click();
+    yaz(v().edtTedAdi, cikis.firmaAdi);
+    yaz(v().edtTedTlf, QStringLiteral("0232 444 55 66"));
+
+    if (cikis.seritten)
+        ana().dxBarButton5Click(); // "Kargo Tanımlama"
+    else
+        v().nbeKargo->click();
+
+    const int kayitli = sayi(QStringLiteral("SELECT COUNT(*) FROM FIRMA_TEDARIKCI WHERE TELEFONU = '0232 444 55 66'"));
+    if (cikis.firmaAdi.trimmed().isEmpty()) {
+        EXPECT_EQ(messages(),
+                  QStringList{QStringLiteral("Kayıt Yapılamadı! Firma Adı alanının dolu olması gerekmektedir.")});
+        EXPECT_EQ(v().SayfaTanimlamalar->activeSheet(), v().syfTedarikci);
+        EXPECT_EQ(firma.state(), DataSetState::Insert);
+        EXPECT_EQ(v().edtTedTlf->text(), QStringLiteral("0232 444 55 66"));
+        EXPECT_EQ(kayitli, 0);
+        EXPECT_TRUE(alerts().isEmpty());
+
+        // Coming back to the firm's page asks nothing again; the entries are still there.
+        v().nbeTedarikci->click();
+        EXPECT_EQ(messages().size(), 1);
+        EXPECT_EQ(firma.state(), DataSetState::Insert);
+        v().btnTedIptal->click();
+        EXPECT_EQ(firma.recordCount(), once);
+    } else {
+        EXPECT_TRUE(messages().isEmpty());
+        EXPECT_EQ(v().SayfaTanimlamalar->activeSheet(), v().syfKargoT);
+        EXPECT_EQ(firma.state(), DataSetState::Browse);
+        EXPECT_EQ(kayitli, 1);
+        EXPECT_EQ(alerts().value(0),
+                  Alert(QStringLiteral("Tedarikçi Firma Kayıt İşlemi"),
+                        QStringLiteral("\"Ege Güvenlik Ltd. Şti.\" Yeni Tedarikçi Firma Olarak Kaydedildi")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Firma, TedarikciCikisTest,
+    ::testing::Values(Cikis{"AdsizKargoya", QString(), false}, Cikis{"BoslukluKargoya", QStringLiteral("   "), false},
+                      Cikis{"AdsizSerittenKargoya", QString(), true},
+                      Cikis{"AdliKargoya", QStringLiteral("Ege Güvenlik Ltd. Şti."), false},
+                      Cikis{"AdliSerittenKargoya", QStringLiteral("Ege Güvenlik Ltd. Şti."), true}),
+    [](const ::testing::TestParamInfo<Cikis> &info) { return std::string(info.param.ad); });
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "controls/data/DataSet.h"
 #include "controls/widgets/AlertManager.h"
 #include "controls/widgets/DataTree.h"
+#include "controls/widgets/DateEdit.h"
 #include "controls/widgets/Editors.h"
 #include "controls/widgets/FileDialog.h"
 #include "controls/widgets/PictureView.h"
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImageWriter>
 #include <QListWidget>
@@ -419,6 +422,44 @@ TEST_F(UrunKayit, ASavedProductIsReadBackWithItsFeaturesAndTheViewIsReadyForTheN
               11);
 }
 
+TEST_F(UrunKayit, EntriesWithoutAColumnOfTheirOwnAndThePhotoAreStoredToo)
+{
+    urunGir(QStringLiteral("Tavan Kamera"));
+    v().edtAciklama->setText(QStringLiteral("Tavan montajı"));
+    QTest::keyClicks(v().cxTextEdit2, QStringLiteral("KMR-01"));
+    QTest::keyClicks(v().edtTedFirmaKodu, QStringLiteral("T-77"));
+    v().edtAlisTarihi->setDate(QDate(2024, 2, 1));
+    v().gbGaranti->setChecked(true);
+    v().edtGarantiTarihi->setDate(QDate(2024, 2, 15));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tavan.png"));
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    ASSERT_TRUE(QImageWriter(path, "png").write(image));
+    FileDialog::setNextFileName(path);
+    v().btnKaydetFoto->click();
+    ASSERT_FALSE(v().imgUrun->isEmpty());
+
+    v().btnKaydetUrun->click();
+    ASSERT_EQ(alerts().size(), 1) << mesajlar().join(QLatin1Char('|')).toStdString();
+    const QString id = deger(QStringLiteral("SELECT ID FROM URUN WHERE URUN_ADI = 'Tavan Kamera'")).toString();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(deger(QStringLiteral("SELECT ACIKLAMA FROM URUN WHERE ID = ") + id).toString(),
+              QStringLiteral("Tavan montajı\nÜrün Kodu: KMR-01\nTedarikçi Firma Kodu: T-77\n"
+                             "Alış Tarihi: 01.02.2024\nGaranti: 15.02.2024 başlangıçlı 2 Yıl"));
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM DOSYALAR WHERE URUN_ID = ") + id +
+                   QStringLiteral(" AND AD = 'tavan.png' AND BOYUT = ") +
+                   QString::number(QFileInfo(path).size())),
+              1);
+    EXPECT_TRUE(v().imgUrun->isEmpty());
+
+    // The next product brings none of it along.
+    QTest::keyClicks(v().edtUrunAdi, QStringLiteral("Dome"));
+    v().btnKaydetUrun->click();
+    EXPECT_TRUE(deger(QStringLiteral("SELECT ACIKLAMA FROM URUN WHERE URUN_ADI = 'Dome'")).isNull());
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM DOSYALAR")), 1);
+}
+
 TEST_F(UrunKayit, ARefusedSaveStoresNothingAndKeepsEveryEntry)
 {
     urunGir(QStringLiteral("X"));
@@ -559,5 +600,42 @@ TEST_F(UrunKayit, TheCommandOffersAGroupDefinedSinceTheViewWasOpened)
     EXPECT_EQ(ana().FrameModul, TFrameModul::fmUrunKayit);
     EXPECT_TRUE(v().isVisible());
 }
+
+// --- Every product screen on a low office screen ------------------------------------------
+
+struct Ekran
+{
+    const char *ad;
+    void (TfrmAna::*komut)();
+};
+
+void PrintTo(const Ekran &ekran, std::ostream *os)
+{
+    *os << ekran.ad;
+}
+
+class UrunEkraniYerlesimi : public UrunKayit, public ::testing::WithParamInterface<Ekran>
+{
+};
+
+// A 1366x768 screen, less the title bar and the task bar.
+constexpr QSize AlcakEkran(1366, 700);
+
+TEST_P(UrunEkraniYerlesimi, TheMainWindowFitsALowScreenWithTheViewShown)
+{
+    (ana().*GetParam().komut)();
+    ASSERT_TRUE(TaskDialog::history().isEmpty());
+    const QSize enAz = ana().minimumSizeHint().expandedTo(ana().minimumSize());
+    EXPECT_LE(enAz.height(), AlcakEkran.height()) << enAz.width() << "x" << enAz.height();
+    EXPECT_LE(enAz.width(), AlcakEkran.width()) << enAz.width() << "x" << enAz.height();
+
+}
+
+INSTANTIATE_TEST_SUITE_P(Gorunumler, UrunEkraniYerlesimi,
+                         ::testing::Values(Ekran{"UrunKayit", &TfrmAna::btnBarUrunKayitClick},
+                                           Ekran{"UrunListele", &TfrmAna::btnBarUrunListeleClick},
+                                           Ekran{"UrunGrubu", &TfrmAna::btnBarUrunGrubuTClick},
+                                           Ekran{"Tedarikci", &TfrmAna::btnBarTedFirTClick}),
+                         [](const ::testing::TestParamInfo<Ekran> &info) { return std::string(info.param.ad); });
 
 } // namespace
