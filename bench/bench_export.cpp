@@ -200,10 +200,10 @@ void BM_XlsRaw(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * rows * Columns);
 }
 
-BENCHMARK(BM_XlsxRaw)->Arg(100000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportXlsx)->Arg(100000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XlsRaw)->Arg(100000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportXls)->Arg(100000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XlsxRaw)->Arg(100000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportXlsx)->Arg(100000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XlsRaw)->Arg(100000)->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportXls)->Arg(100000)->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
 
 // Collects the medians so the ratios can be printed after the tables.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -227,7 +227,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of the exports and their baselines take turns, so that the load of a
+    // shared machine falls on both sides of each ratio alike.
+    std::vector<char *> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *name, const char *base, const char *target) {

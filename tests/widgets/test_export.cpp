@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -594,6 +595,78 @@ TEST_F(ExportTest, WideGridShrinksToOneLandscapePageWidth)
     EXPECT_TRUE(text.contains(QStringLiteral("Sütun1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Sütun40"))) << "the last column is on the page, not cut off";
 }
+
+struct NumberCase
+{
+    const char *name;
+    QString shown; // the grid's text
+    QVariant value; // the model's value behind it
+    bool numeric;   // written as a number
+    double number;
+};
+
+void PrintTo(const NumberCase &c, std::ostream *os)
+{
+    *os << c.name << " \"" << c.shown.toStdString() << "\"";
+}
+
+// One cell: the text shown, the value for editing.
+class OneCellModel : public QAbstractTableModel
+{
+public:
+    OneCellModel(const QString &shown, const QVariant &value) : m_shown(shown), m_value(value) {}
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 1; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex &, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(m_shown) : role == Qt::EditRole ? m_value : QVariant();
+    }
+
+private:
+    QString m_shown;
+    QVariant m_value;
+};
+
+class ExportNumbers : public ::testing::TestWithParam<NumberCase>
+{
+};
+
+// Only a number shown in its plain form is written as a number; a code with leading
+// zeros, a name looked up for a key or a formatted amount stays the text the user sees.
+TEST_P(ExportNumbers, ANumberShownAsItselfIsWrittenAsANumber)
+{
+    const NumberCase c = GetParam();
+    OneCellModel model(c.shown, c.value);
+    QList<GridExport::Cell> cells;
+    GridExport::Table(&model).row(0, cells);
+    ASSERT_EQ(cells.size(), 1);
+    EXPECT_EQ(cells.at(0).text, c.shown);
+    EXPECT_EQ(cells.at(0).numeric, c.numeric);
+    if (c.numeric) {
+        EXPECT_EQ(cells.at(0).number, c.number);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ExportNumbers,
+    ::testing::Values(
+        NumberCase{"Whole", "1444", QVariant(1444), true, 1444},
+        NumberCase{"Negative", "-7", QVariant(-7), true, -7},
+        NumberCase{"Zero", "0", QVariant(0), true, 0},
+        NumberCase{"Short", "12", QVariant::fromValue<short>(12), true, 12},
+        NumberCase{"Largest", "9223372036854775807", QVariant(std::numeric_limits<qlonglong>::max()), true,
+                   double(std::numeric_limits<qlonglong>::max())},
+        NumberCase{"Smallest", "-9223372036854775808", QVariant(std::numeric_limits<qlonglong>::min()), true,
+                   double(std::numeric_limits<qlonglong>::min())},
+        NumberCase{"LeadingZeros", "007", QVariant(7), false, 0},
+        NumberCase{"NegativeZero", "-0", QVariant(0), false, 0},
+        NumberCase{"TrailingBlank", "7 ", QVariant(7), false, 0},
+        NumberCase{"OtherNumber", "15", QVariant(16), false, 0},
+        NumberCase{"Grouped", "1.234", QVariant(1234), false, 0},
+        NumberCase{"LookedUpName", "Kadıköy", QVariant(1444), false, 0},
+        NumberCase{"OtherDigits", QString::fromUtf8("١٢"), QVariant(12), false, 0},
+        NumberCase{"TextValue", "12", QVariant(QStringLiteral("12")), false, 0}),
+    [](const ::testing::TestParamInfo<NumberCase> &info) { return info.param.name; });
 
 TEST_F(ExportTest, ClipboardTextOfRows)
 {

@@ -23,6 +23,7 @@
 
 #include <xlsxwriter.h>
 
+#include <charconv>
 #include <filesystem>
 #include <memory>
 
@@ -94,22 +95,62 @@ bool numericType(const QVariant &value, bool *money)
     }
 }
 
-// Whether a number's shown text is the number itself (whole numbers are read back rather
-// than formatted again: the cheaper of the two ways to compare).
+// The whole number a variant of an integer type holds, read in place (no conversion).
+inline qint64 wholeNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int *>(value.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(value.constData());
+    case QMetaType::Short:
+        return *static_cast<const short *>(value.constData());
+    default:
+        return value.toLongLong();
+    }
+}
+
+// Whether a number's shown text is the number itself. Whole numbers are written out and
+// compared character by character: the plain decimal form is the only one that counts
+// ("007" or " 7" may be a code that happens to hold a number), and writing it costs far
+// less than reading the text back through the locale machinery.
 bool showsItself(const QString &text, const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short: {
-        // "007" or " 7" may be a code that happens to hold a number: only the plain form counts.
-        const bool plain = text.back().isDigit() && !text.startsWith(QLatin1String("-0")) &&
-                           (text.size() == 1 || !text.startsWith(QLatin1Char('0')));
-        bool ok = false;
-        return plain && text.toLongLong(&ok) == value.toLongLong() && ok;
+        char digits[24];
+        const auto [end, status] = std::to_chars(digits, digits + sizeof digits, wholeNumber(value));
+        const qsizetype size = end - digits;
+        if (status != std::errc() || text.size() != size)
+            return false;
+        const QChar *chars = text.constData();
+        for (qsizetype i = 0; i < size; ++i) {
+            if (chars[i].unicode() != char16_t(digits[i]))
+                return false;
+        }
+        return true;
     }
     default:
         return text == DataSetModel::displayText(value);
+    }
+}
+
+// The number a numeric variant holds, as a double.
+double numberOf(const QVariant &value, bool money)
+{
+    if (money)
+        return double(value.value<Currency>().units()) / Currency::UnitsPerOne;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return double(wholeNumber(value));
+    case QMetaType::Double:
+        return *static_cast<const double *>(value.constData());
+    default:
+        return value.toDouble();
     }
 }
 
@@ -624,33 +665,37 @@ qint64 Table::rowCount() const
     return m_tree ? qint64(m_nodes.size()) : m_flatRows;
 }
 
-QModelIndex Table::index(qint64 row, int column) const
-{
-    if (!m_tree)
-        return m_model->index(int(row), column);
-    const Node &node = m_nodes[std::size_t(row)];
-    return m_model->index(node.row, column, node.parent);
-}
-
 void Table::row(qint64 row, QList<Cell> &cells) const
 {
-    cells.resize(columnCount());
-    for (int i = 0; i < columnCount(); ++i) {
-        Cell &cell = cells[i];
+    const int count = columnCount();
+    cells.resize(count);
+    Cell *out = cells.data(); // detached once, not on every cell
+    const QAbstractItemModel *model = m_model.data();
+    if (!model || row < 0 || row >= rowCount()) {
+        for (int i = 0; i < count; ++i) {
+            out[i].text.clear();
+            out[i].numeric = false;
+            out[i].money = false;
+        }
+        return;
+    }
+    // A tree row's parent is looked up once for the whole row.
+    const QModelIndex parent = m_tree ? QModelIndex(m_nodes[std::size_t(row)].parent) : QModelIndex();
+    const int modelRow = m_tree ? m_nodes[std::size_t(row)].row : int(row);
+    for (int i = 0; i < count; ++i) {
+        Cell &cell = out[i];
         cell.numeric = false;
         cell.money = false;
-        if (!m_model || row < 0 || row >= rowCount()) {
-            cell.text.clear();
-            continue;
-        }
-        const QModelIndex index = this->index(row, m_columns[std::size_t(i)]);
-        QVariant shown = m_model->data(index, Qt::DisplayRole);
-        if (shown.typeId() == QMetaType::QString)
-            cell.text = std::move(*static_cast<QString *>(shown.data()));
-        else
+        const QModelIndex index = model->index(modelRow, m_columns[std::size_t(i)], parent);
+        QVariant shown = model->data(index, Qt::DisplayRole);
+        if (shown.typeId() == QMetaType::QString && shown.isDetached()) {
+            // The variant is ours alone: its text is taken over, not copied.
+            cell.text = std::move(*const_cast<QString *>(static_cast<const QString *>(shown.constData())));
+        } else {
             cell.text = shown.toString();
+        }
         if (cell.text.isEmpty()) {
-            const QVariant check = m_model->data(index, Qt::CheckStateRole);
+            const QVariant check = model->data(index, Qt::CheckStateRole);
             if (check.isValid())
                 cell.text = check.toInt() == Qt::Checked ? QStringLiteral("Evet") : QStringLiteral("Hayır");
             continue;
@@ -660,13 +705,12 @@ void Table::row(qint64 row, QList<Cell> &cells) const
         const QChar first = cell.text.at(0);
         if (!first.isDigit() && first != QLatin1Char('-'))
             continue;
-        const QVariant raw = m_model->data(index, Qt::EditRole);
-        if (numericType(raw, &cell.money) && showsItself(cell.text, raw)) {
+        const QVariant raw = model->data(index, Qt::EditRole);
+        bool money = false;
+        if (numericType(raw, &money) && showsItself(cell.text, raw)) {
             cell.numeric = true;
-            cell.number =
-                cell.money ? double(raw.value<Currency>().units()) / Currency::UnitsPerOne : raw.toDouble();
-        } else {
-            cell.money = false;
+            cell.money = money;
+            cell.number = numberOf(raw, money);
         }
     }
 }

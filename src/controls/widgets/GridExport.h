@@ -67,7 +67,6 @@ public:
 
 private:
     void collect(const QModelIndex &parent, int depth);
-    QModelIndex index(qint64 row, int column) const;
 
     QPointer<const QAbstractItemModel> m_model;
     const QHeaderView *m_header = nullptr;
