@@ -5,9 +5,22 @@
 //   ProxyFilter*         QSortFilterProxyModel over a QStandardItemModel tree of the same names
 //                        (case-insensitive contains), in a QTreeView opened the same way
 //   OpenCustomerView     the "Müşteri" submenu's preparation as the ribbon runs it  <= 1.3 x OpenRaw
+//   StartUpProcess       the built program started until its main window, logged in, has
+//                        painted                                                  <= 2 x StartUpBaselineProcess
+//   StartUpBaselineProcess  a bare QMainWindow shown and painted plus one embedded attach of the
+//                        same database, in a process of its own
+//   StartUp / StartUpBaseline  the same two inside this process (no process or engine start):
+//                        what the windows and the login cost themselves
 #include "bench_database.h"
 
 #include "app/uAna.h"
+#include "common/uTamEkran.h"
+#include "data/kvVeyRegistry.h"
+#include "data/uBaglan.h"
+#include "login/uGiris.h"
+#include "staff/uPersonel.h"
+#include "staff/ufrmFirma.h"
+#include "systems/uFrmFatura.h"
 #include "controls/data/DataSet.h"
 #include "controls/data/DataSetTreeModel.h"
 #include "controls/widgets/DataTree.h"
@@ -17,7 +30,11 @@
 
 #include <QApplication>
 #include <QCollatorSortKey>
+#include <QFileInfo>
 #include <QHash>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QMainWindow>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QSortFilterProxyModel>
@@ -261,6 +278,185 @@ void BM_OpenCustomerView(benchmark::State &state)
     }
 }
 
+// Counts the paints a window gets, so a start is measured up to its first picture.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *window) : m_window(window) { window->installEventFilter(this); }
+    ~PaintWatch() override { m_window->removeEventFilter(this); }
+    void waitForPaint()
+    {
+        while (!m_painted)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    bool m_painted = false;
+};
+
+// The stored connection the program's start reads: the generated firm, embedded.
+void storeConnectionTo(int rows)
+{
+    using namespace kvVeyRegistry;
+    const RegistryRoot root = RegistryRoot::CurrentUser;
+    ConnectionParams params;
+    RegistryYaz(root, ProgramAnahtari, VarMi, QStringLiteral("1"));
+    RegistryYaz(root, ProgramAnahtari, KullaniciAdi, params.userName);
+    RegistryYaz(root, ProgramAnahtari, Sifre, params.password);
+    RegistryYaz(root, ProgramAnahtari, Sunucu, QString());
+    RegistryYaz(root, ProgramAnahtari, VeriTabaniYolu, databaseFor(rows));
+}
+
+// The windows and data modules as main() builds them, the main window shown (it connects and
+// logs in as it first shows) and painted; then all freed in reverse.
+void BM_StartUp(benchmark::State &state)
+{
+    storeConnectionTo(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        {
+            TfrmAna ana;
+            Tfbaglan baglan(&ana);
+            TDmGenel dmGenel;
+            TDmKod dmKod(&dmGenel);
+            ana.VeriModulleriniBagla();
+            std::unique_ptr<TfrmFatura> fatura;
+            frmFatura.setKurucu([&] { fatura = std::make_unique<TfrmFatura>(&ana); });
+            TFGiris giris(&ana);
+            TTamEkran tamEkran(&ana);
+            std::unique_ptr<TfrmGenel> genel;
+            frmGenel.setKurucu([&] { genel = std::make_unique<TfrmGenel>(&ana); });
+            std::unique_ptr<TfrmFirma> firma;
+            frmFirma.setKurucu([&] {
+                frmPersonel.get();
+                firma = std::make_unique<TfrmFirma>(&ana);
+            });
+            std::unique_ptr<TfrmPersonel> personel;
+            frmPersonel.setKurucu([&] { personel = std::make_unique<TfrmPersonel>(&ana); });
+            PaintWatch watch(&ana);
+            ana.show();
+            watch.waitForPaint();
+            state.PauseTiming();
+            if (!dmGenel.con.isConnected())
+                state.SkipWithError("not connected");
+            ana.hide();
+            frmFatura.setKurucu({});
+            frmGenel.setKurucu({});
+            frmFirma.setKurucu({});
+            frmPersonel.setKurucu({});
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_StartUpBaseline(benchmark::State &state)
+{
+    const QString database = databaseFor(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        {
+            QMainWindow window;
+            window.setWindowState(Qt::WindowMaximized);
+            SqlConnection connection;
+            ConnectionParams params;
+            params.database = database;
+            connection.setParams(params);
+            connection.connect();
+            PaintWatch watch(&window);
+            window.show();
+            watch.waitForPaint();
+            state.PauseTiming();
+            window.hide();
+        }
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+// A process started and timed up to its line telling the first paint; it then ends on
+// its own, outside the timing. The settings folder of this run is its settings folder.
+void startUntilPainted(benchmark::State &state, const QString &program, const QStringList &arguments,
+                       const QString &settingsPath)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsPath);
+    environment.insert(QStringLiteral("TS_ILK_BOYAMADA_CIK"), QStringLiteral("1"));
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, arguments);
+        bool painted = false;
+        while (!painted && process.waitForReadyRead(30000))
+            painted = process.readAll().contains("boyandi");
+        state.PauseTiming();
+        if (!painted)
+            state.SkipWithError("the process did not paint");
+        process.waitForFinished(30000);
+        state.ResumeTiming();
+    }
+}
+
+QString settingsFolder()
+{
+    return QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("x")).fileName())
+        .absolutePath();
+}
+
+// The built program from its start: QApplication, windows, attach, login, first paint.
+void BM_StartUpProcess(benchmark::State &state)
+{
+    storeConnectionTo(static_cast<int>(state.range(0)));
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../teknik-servis");
+    startUntilPainted(state, program, {}, settingsFolder());
+}
+
+// This bench program started as the baseline: a bare QMainWindow and one attach.
+void BM_StartUpBaselineProcess(benchmark::State &state)
+{
+    const QString database = databaseFor(static_cast<int>(state.range(0)));
+    startUntilPainted(state, QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--startup-baseline"), database}, settingsFolder());
+}
+
+// The baseline process itself: the same steps a minimal program takes.
+int runBaselineProcess(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowState(Qt::WindowMaximized);
+    SqlConnection connection;
+    ConnectionParams params;
+    params.database = QString::fromLocal8Bit(argv[2]);
+    connection.setParams(params);
+    try {
+        connection.connect();
+    } catch (const SqlError &error) {
+        std::fprintf(stderr, "database error: %s\n", qPrintable(error.message()));
+        return 1;
+    }
+    PaintWatch watch(&window);
+    window.show();
+    watch.waitForPaint();
+    std::fputs("boyandi\n", stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+BENCHMARK(BM_StartUpBaselineProcess)->Arg(100000)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpProcess)->Arg(100000)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpBaseline)->Arg(100000)->Iterations(3)->Repetitions(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Arg(100000)->Iterations(3)->Repetitions(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRaw)->Arg(100000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCustomerView)->Arg(100000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProxyFilterKeystroke)->Arg(100000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
@@ -288,6 +484,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && std::string(argv[1]) == "--startup-baseline")
+        return runBaselineProcess(argc, argv);
     QApplication app(argc, argv);
     // The program's windows keep their settings in a folder of the run's own.
     QTemporaryDir settings;
@@ -315,6 +513,8 @@ int main(int argc, char **argv)
         std::printf("%-30s / %-30s = %5.2f   (target %s)\n", name, base, a->second / b->second, target);
     };
     std::printf("\nMedian ratios\n");
+    ratio("BM_StartUpProcess/100000", "BM_StartUpBaselineProcess/100000", "<= 2");
+    ratio("BM_StartUp/100000", "BM_StartUpBaseline/100000", "in-process, no target");
     ratio("BM_OpenCustomerView/100000", "BM_OpenRaw/100000", "<= 1.3");
     ratio("BM_FindFilterKeystroke/100000", "BM_ProxyFilterKeystroke/100000", "<= 1.5");
     ratio("BM_FindFilterClear/100000", "BM_ProxyFilterClear/100000", "<= 1.5");

@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -78,6 +80,43 @@ void kapat(TDmGenel &dmGenel)
 }
 #endif
 
+// Writes one line once the watched window has painted, and ends the message loop.
+class IlkBoyamaBildirici : public QObject
+{
+public:
+    explicit IlkBoyamaBildirici(QWidget *pencere) : m_pencere(pencere) { pencere->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *nesne, QEvent *olay) override
+    {
+        if (nesne == m_pencere && olay->type() == QEvent::Paint && !m_boyandi) {
+            m_boyandi = true;
+            QTimer::singleShot(0, this, [] {
+                std::fputs("boyandi\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_pencere;
+    bool m_boyandi = false;
+};
+
+// Leaves the dialogs not built yet unbuilt while the program ends.
+struct IlkKullanimSonu
+{
+    ~IlkKullanimSonu()
+    {
+        frmFatura.setKurucu({});
+        frmGenel.setKurucu({});
+        frmFirma.setKurucu({});
+        frmPersonel.setKurucu({});
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -94,12 +133,24 @@ int main(int argc, char **argv)
     TDmGenel dmGenel;
     TDmKod dmKod(&dmGenel);
     ana.VeriModulleriniBagla();
-    TfrmFatura fatura(&ana);
+    // The invoice, general, firm and staff dialogs are built when first reached; they keep
+    // their place in the order, so each still goes before the data modules.
+    std::unique_ptr<TfrmFatura> fatura;
+    frmFatura.setKurucu([&] { fatura = std::make_unique<TfrmFatura>(&ana); });
     TFGiris giris(&ana);
     TTamEkran tamEkran(&ana);
-    TfrmGenel genel(&ana);
-    TfrmFirma firma(&ana);
-    TfrmPersonel personel(&ana);
+    std::unique_ptr<TfrmGenel> genel;
+    frmGenel.setKurucu([&] { genel = std::make_unique<TfrmGenel>(&ana); });
+    std::unique_ptr<TfrmFirma> firma;
+    // The firm form edits staff rows, whose check the staff form holds: that one comes first.
+    frmFirma.setKurucu([&] {
+        frmPersonel.get();
+        firma = std::make_unique<TfrmFirma>(&ana);
+    });
+    std::unique_ptr<TfrmPersonel> personel;
+    frmPersonel.setKurucu([&] { personel = std::make_unique<TfrmPersonel>(&ana); });
+    // Nothing is built any more once the windows start to go.
+    const IlkKullanimSonu ilkKullanimSonu;
 
 #ifdef Q_OS_UNIX
     std::unique_ptr<QSocketNotifier> sinyalOkuyucu;
@@ -121,6 +172,12 @@ int main(int argc, char **argv)
         sinyalleriKur();
     }
 #endif
+
+    // For start-up measurements only: tell the first paint of the main window on the
+    // standard output, then end as a shutdown from outside would.
+    std::unique_ptr<IlkBoyamaBildirici> ilkBoyama;
+    if (qEnvironmentVariableIsSet("TS_ILK_BOYAMADA_CIK"))
+        ilkBoyama = std::make_unique<IlkBoyamaBildirici>(&ana);
 
     ana.show();
     if (kapatmaIstendi)

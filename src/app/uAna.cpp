@@ -208,10 +208,7 @@ void TfrmAna::FormCreate()
     disaAktarMenusunuKur();
     zimmetVeYetkiMenuleriniKur();
     backstageKur();
-
-    for (TFrameModul modul : {TFrameModul::fmUrunKayit, TFrameModul::fmKodTablolari, TFrameModul::fmUrunAra,
-                              TFrameModul::fmSistemKayit, TFrameModul::fmMusteri})
-        FrameOlustur(modul);
+    // The views are built on first use (FrameOlustur through their fields).
 
     styAna->beginUpdate();
     styAna->setSkinName(QStringLiteral("Office2010Blue"));
@@ -662,6 +659,15 @@ void TfrmAna::FrameOlustur(TFrameModul modul)
     view->move(2, 2);
     view->setVisible(false);
     pnlAna->layout()->addWidget(view);
+    // Built after the data modules: it links to them now, as the start links the views built with it.
+    if (DmGenel && DmKod) {
+        if (modul == TFrameModul::fmMusteri)
+            frmMusteri.kurulan()->VeriModulleriniBagla();
+        else if (modul == TFrameModul::fmSistemKayit)
+            frmSistemKayit.kurulan()->VeriModulleriniBagla();
+        else if (modul == TFrameModul::fmKodTablolari)
+            frmKodTablolari.kurulan()->VeriModulleriniBagla();
+    }
 }
 
 QWidget *TfrmAna::frame(TFrameModul modul) const
@@ -683,9 +689,12 @@ QWidget *TfrmAna::frame(TFrameModul modul) const
 
 void TfrmAna::FrameGoster(TFrameModul modul)
 {
-    for (TFrameModul m : {TFrameModul::fmUrunKayit, TFrameModul::fmKodTablolari, TFrameModul::fmUrunAra,
-                          TFrameModul::fmSistemKayit, TFrameModul::fmMusteri})
-        frame(m)->setVisible(false);
+    for (QWidget *built : std::initializer_list<QWidget *>{frmUrunKayit.kurulan(), frmKodTablolari.kurulan(),
+                                                            frmUrunAra.kurulan(), frmSistemKayit.kurulan(),
+                                                            frmMusteri.kurulan()}) {
+        if (built)
+            built->setVisible(false);
+    }
     FrameModul = modul;
     QWidget *view = frame(modul);
     if (view->parentWidget() != pnlAna) {
@@ -700,26 +709,26 @@ void TfrmAna::VeriModulleriniBagla()
 {
     SetHataYonetimiKur();
     ayarlarBagla();
-    if (frmMusteri)
+    if (frmMusteri.kurulan())
         frmMusteri->VeriModulleriniBagla();
-    if (frmSistemKayit)
+    if (frmSistemKayit.kurulan())
         frmSistemKayit->VeriModulleriniBagla();
-    if (frmKodTablolari)
+    if (frmKodTablolari.kurulan())
         frmKodTablolari->VeriModulleriniBagla();
 }
 
 void TfrmAna::FormDestroy()
 {
     // The views are owned by this window's fields, freed in their order.
-    delete frmUrunKayit;
+    delete frmUrunKayit.kurulan();
     frmUrunKayit = nullptr;
-    delete frmKodTablolari;
+    delete frmKodTablolari.kurulan();
     frmKodTablolari = nullptr;
-    delete frmUrunAra;
+    delete frmUrunAra.kurulan();
     frmUrunAra = nullptr;
-    delete frmSistemKayit;
+    delete frmSistemKayit.kurulan();
     frmSistemKayit = nullptr;
-    delete frmMusteri;
+    delete frmMusteri.kurulan();
     frmMusteri = nullptr;
 }
 
@@ -822,8 +831,10 @@ bool TfrmAna::kayitsizDegisiklikleriSor()
         for (DataSet *query : bekleyenler) {
             try {
                 query->post();
-            } catch (const std::exception &) {
-                SetMesajGoster(QStringLiteral("Kayıt İşlemi Yapılamadı!"));
+            } catch (const PostAborted &) {
+                return false; // its check has said what is missing
+            } catch (const std::exception &error) {
+                SetHataGoster(error, QStringLiteral("Kayıt İşlemi Yapılamadı!"));
                 return false;
             }
         }
@@ -1360,6 +1371,10 @@ void TfrmAna::menYetkiYokClick()
 
 void TfrmAna::btnBarUrunKayitClick()
 {
+    // A supplier firm left half-entered on the code tables view is saved (or stays to be
+    // finished) before the lists it belongs to are read again.
+    if (frmKodTablolari.kurulan() && !frmKodTablolari.kurulan()->tedarikcidenCikilabilir())
+        return;
     // Re-read when open: a group, brand or feature defined since then is offered at once.
     try {
         for (DataSet *liste :
@@ -1375,6 +1390,10 @@ void TfrmAna::btnBarUrunKayitClick()
 
 void TfrmAna::btnBarUrunListeleClick()
 {
+    // A supplier firm left half-entered on the code tables view is saved (or stays to be
+    // finished) before the lists it belongs to are read again.
+    if (frmKodTablolari.kurulan() && !frmKodTablolari.kurulan()->tedarikcidenCikilabilir())
+        return;
     // Re-read when open: the list shows the stock as it is now, with current names.
     try {
         for (DataSet *liste : {&DmGenel->qryUrunStokta, &DmKod->qryKodOzellik, &DmKod->qryUrunGrubuTum,

@@ -46,6 +46,36 @@ enum class TFrameModul
     fmMusteri
 };
 
+class TfrmAna;
+
+// A view of the main window that is built the first time it is reached: most
+// sessions open only a few of them, so the start does not pay for the rest.
+template <class T>
+class TIlkKullanimdaKurulan
+{
+public:
+    TIlkKullanimdaKurulan(TfrmAna *ana, TFrameModul modul) : m_ana(ana), m_modul(modul) {}
+    TIlkKullanimdaKurulan(const TIlkKullanimdaKurulan &) = delete;
+    TIlkKullanimdaKurulan &operator=(const TIlkKullanimdaKurulan &) = delete;
+
+    T *get() const;
+    T *operator->() const { return get(); }
+    T &operator*() const { return *get(); }
+    operator T *() const { return get(); }
+    // The view if it was built, without building it.
+    T *kurulan() const { return m_view; }
+    TIlkKullanimdaKurulan &operator=(T *view)
+    {
+        m_view = view;
+        return *this;
+    }
+
+private:
+    TfrmAna *m_ana;
+    TFrameModul m_modul;
+    T *m_view = nullptr;
+};
+
 // What the last customer-find request was for.
 enum TMusteriBul
 {
@@ -122,11 +152,11 @@ public:
     QAction *barAction(const QString &name) const;
 
     TFrameModul FrameModul = TFrameModul::fmUrunKayit;
-    TfrmUrunKayit *frmUrunKayit = nullptr;
-    TfrmKodTablolari *frmKodTablolari = nullptr;
-    TfrmUrunAra *frmUrunAra = nullptr;
-    TfrmSistem *frmSistemKayit = nullptr;
-    TfrmMusteri *frmMusteri = nullptr;
+    TIlkKullanimdaKurulan<TfrmUrunKayit> frmUrunKayit{this, TFrameModul::fmUrunKayit};
+    TIlkKullanimdaKurulan<TfrmKodTablolari> frmKodTablolari{this, TFrameModul::fmKodTablolari};
+    TIlkKullanimdaKurulan<TfrmUrunAra> frmUrunAra{this, TFrameModul::fmUrunAra};
+    TIlkKullanimdaKurulan<TfrmSistem> frmSistemKayit{this, TFrameModul::fmSistemKayit};
+    TIlkKullanimdaKurulan<TfrmMusteri> frmMusteri{this, TFrameModul::fmMusteri};
 
     void FormShow();
     // Whether the window may close; asks about unsaved changes.
@@ -226,6 +256,8 @@ protected:
 
 private:
     void FormCreate();
+    template <class>
+    friend class TIlkKullanimdaKurulan;
     void FrameOlustur(TFrameModul modul);
     void FormDestroy();
     void ribbonKur();
@@ -252,3 +284,11 @@ private:
 };
 
 extern TfrmAna *frmAna;
+
+template <class T>
+T *TIlkKullanimdaKurulan<T>::get() const
+{
+    if (!m_view)
+        m_ana->FrameOlustur(m_modul);
+    return m_view;
+}

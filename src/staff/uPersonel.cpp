@@ -46,7 +46,7 @@
 
 #include <limits>
 
-TfrmPersonel *frmPersonel = nullptr;
+TIlkKullanimdaPencere<TfrmPersonel> frmPersonel;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/uIlkKullanim.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVariant>
@@ -176,4 +178,4 @@ private:
     void lytConGoster(LookupComboBox *editor, bool goster);
 };
 
-extern TfrmPersonel *frmPersonel;
+extern TIlkKullanimdaPencere<TfrmPersonel> frmPersonel;

@@ -41,7 +41,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfrmFirma *frmFirma = nullptr;
+TIlkKullanimdaPencere<TfrmFirma> frmFirma;
 
 namespace {
 

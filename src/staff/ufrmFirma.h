@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/uIlkKullanim.h"
 #include "controls/widgets/DockPanel.h"
 
 #include <QDialog>
@@ -164,4 +165,4 @@ private:
     void personelFormunuGoster();
 };
 
-extern TfrmFirma *frmFirma;
+extern TIlkKullanimdaPencere<TfrmFirma> frmFirma;

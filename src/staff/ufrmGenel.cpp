@@ -30,7 +30,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-TfrmGenel *frmGenel = nullptr;
+TIlkKullanimdaPencere<TfrmGenel> frmGenel;
 
 const QString TfrmGenel::KisiEkleSql =
     QStringLiteral("INSERT INTO KISI(MUSTERI_ID, \r\nADI, SOYADI, DOGUM_TARIHI, MUSTERI_SAHIP_ID, "

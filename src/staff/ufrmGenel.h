@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/uIlkKullanim.h"
 #include "controls/data/Currency.h"
 
 #include <QDialog>
@@ -218,4 +219,4 @@ private:
     PirimDegerleri m_pirim;
 };
 
-extern TfrmGenel *frmGenel;
+extern TIlkKullanimdaPencere<TfrmGenel> frmGenel;

@@ -26,7 +26,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TfrmFatura *frmFatura = nullptr;
+TIlkKullanimdaPencere<TfrmFatura> frmFatura;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/uIlkKullanim.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -72,4 +74,4 @@ private:
     DataSet *m_kurumSistem;
 };
 
-extern TfrmFatura *frmFatura;
+extern TIlkKullanimdaPencere<TfrmFatura> frmFatura;

@@ -11,6 +11,9 @@
 #include "data/kvVeyRegistry.h"
 #include "data/uDmGenel.h"
 #include "products/uKodTablolari.h"
+#include "staff/ufrmGenel.h"
+#include "systems/uFrmFatura.h"
+#include "systems/uFrmSistem.h"
 #include "support/TestProgram.h"
 
 #include <QAbstractButton>
@@ -194,6 +197,29 @@ TEST_F(Shell, RibbonCarriesTheCommands)
         EXPECT_TRUE(ana().barAction(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_FALSE(ana().barAction(QStringLiteral("btnBarEkipKarti"))->isEnabled());
     EXPECT_EQ(ana().RibbonAna->currentTab()->objectName(), QStringLiteral("tabUrunYonetim"));
+}
+
+} // namespace
+
+namespace {
+
+// The start builds no view and no dialog a session may never open; the first command that
+// needs one builds it, bound to the data modules like the others.
+TEST_F(Shell, ViewsAndDialogsAreBuiltWhenFirstNeeded)
+{
+    EXPECT_EQ(ana().frmMusteri.kurulan(), nullptr);
+    EXPECT_EQ(ana().frmKodTablolari.kurulan(), nullptr);
+    EXPECT_EQ(ana().frmSistemKayit.kurulan(), nullptr);
+    EXPECT_EQ(frmGenel.kurulan(), nullptr);
+    EXPECT_EQ(frmFatura.kurulan(), nullptr);
+
+    ana().dxBarSubItem5Click();
+    EXPECT_EQ(ana().frmMusteri.kurulan(), nullptr) << "preparing the lists needs no view";
+    ana().dxBarButton25Click();
+    ASSERT_NE(ana().frmMusteri.kurulan(), nullptr);
+    EXPECT_EQ(ana().frame(TFrameModul::fmMusteri), ana().frmMusteri.kurulan());
+    EXPECT_TRUE(musteri().isActive());
+    EXPECT_EQ(ana().frmKodTablolari.kurulan(), nullptr);
 }
 
 } // namespace

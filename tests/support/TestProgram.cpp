@@ -38,29 +38,37 @@ TestSeams::~TestSeams()
     ProcessExit::resetHandler();
 }
 
-TestProgram::TestProgram(TestDatabase::Content content) : m_database(std::make_unique<TestDatabase>(content))
+TestProgram::TestProgram(TestDatabase::Content content)
+    : fatura(frmFatura), genel(frmGenel), firma(frmFirma), personel(frmPersonel), m_database(std::make_unique<TestDatabase>(content))
 {
     ana = new TfrmAna;
     baglan = new Tfbaglan(ana);
     dmGenel = new TDmGenel;
     dmKod = new TDmKod(dmGenel);
     ana->VeriModulleriniBagla();
-    fatura = new TfrmFatura(ana);
+    frmFatura.setKurucu([this] { m_fatura = std::make_unique<TfrmFatura>(ana); });
     giris = new TFGiris(ana);
     tamEkran = new TTamEkran(ana);
-    genel = new TfrmGenel(ana);
-    firma = new TfrmFirma(ana);
-    personel = new TfrmPersonel(ana);
+    frmGenel.setKurucu([this] { m_genel = std::make_unique<TfrmGenel>(ana); });
+    frmFirma.setKurucu([this] {
+        frmPersonel.get();
+        m_firma = std::make_unique<TfrmFirma>(ana);
+    });
+    frmPersonel.setKurucu([this] { m_personel = std::make_unique<TfrmPersonel>(ana); });
 }
 
 TestProgram::~TestProgram()
 {
-    delete personel;
-    delete firma;
-    delete genel;
+    frmFatura.setKurucu({});
+    frmGenel.setKurucu({});
+    frmFirma.setKurucu({});
+    frmPersonel.setKurucu({});
+    m_personel.reset();
+    m_firma.reset();
+    m_genel.reset();
     delete tamEkran;
     delete giris;
-    delete fatura;
+    m_fatura.reset();
     delete dmKod;
     delete dmGenel;
     delete baglan;

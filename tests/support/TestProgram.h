@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/uIlkKullanim.h"
 #include "support/TestDatabase.h"
 
 #include <memory>
@@ -34,16 +35,21 @@ public:
     Tfbaglan *baglan = nullptr;
     TDmGenel *dmGenel = nullptr;
     TDmKod *dmKod = nullptr;
-    TfrmFatura *fatura = nullptr;
+    // Built when first reached, as in the program.
+    TIlkKullanimdaPencere<TfrmFatura> &fatura;
     TFGiris *giris = nullptr;
     TTamEkran *tamEkran = nullptr;
-    TfrmGenel *genel = nullptr;
-    TfrmFirma *firma = nullptr;
-    TfrmPersonel *personel = nullptr;
+    TIlkKullanimdaPencere<TfrmGenel> &genel;
+    TIlkKullanimdaPencere<TfrmFirma> &firma;
+    TIlkKullanimdaPencere<TfrmPersonel> &personel;
 
 private:
     TestSettingsStore m_settings;
     std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<TfrmFatura> m_fatura;
+    std::unique_ptr<TfrmGenel> m_genel;
+    std::unique_ptr<TfrmFirma> m_firma;
+    std::unique_ptr<TfrmPersonel> m_personel;
 };
 
 // Puts the dialog seams into test mode for as long as it lives.
