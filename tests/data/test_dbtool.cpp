@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -145,7 +147,14 @@ TEST(DbTool, AKilledCreateLeavesNoFileAtTheTarget)
     TestSettingsStore store;
     const QString path = TestDatabase::freshPath(QStringLiteral("yarim"));
 
+    // The killed engine may die holding a lock in its shared memory: it gets a lock folder of
+    // its own, so the other programs on this machine never wait for it.
+    QTemporaryDir lockDir;
+    ASSERT_TRUE(lockDir.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), lockDir.path());
     QProcess child;
+    child.setProcessEnvironment(environment);
     child.start(tool, {QStringLiteral("create"), QStringLiteral("--demo"), path});
     ASSERT_TRUE(child.waitForStarted());
     // Killed while it builds: as soon as its temporary file exists, long before the demo data is in.
