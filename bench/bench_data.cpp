@@ -14,6 +14,8 @@
 #include "controls/sql/SqlError.h"
 #include "bench_database.h"
 
+#include "bench_ratios.h"
+
 #include <benchmark/benchmark.h>
 #include <ibase.h>
 
@@ -165,38 +167,12 @@ BENCHMARK(BM_FilterDataSet)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMilli
 BENCHMARK(BM_LocateDataSet)->Arg(10000)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TreeBuild)->Arg(10000)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
-// Collects the medians so the ratios can be printed after the tables.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.aggregate_name == "median") {
-                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-                medians[name] = run.GetAdjustedRealTime();
-                for (const auto &[counter, value] : run.counters)
-                    counters[name + ":" + counter] = value.value;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-    std::map<std::string, double> counters;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // Repetitions of the benchmarks and their baselines take turns, so that the load of a
-    // shared machine falls on both sides of each ratio alike.
-    std::vector<char *> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    initializeInterleaved(argc, argv);
     RatioReporter reporter;
     try {
         benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -204,18 +180,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "database error: %s\n", qPrintable(error.message()));
         return 1;
     }
-    auto ratio = [&](const char *name, const char *base, const char *target) {
-        const auto a = reporter.medians.find(name);
-        const auto b = reporter.medians.find(base);
-        if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
-            return;
-        std::printf("%-24s / %-24s = %5.2f   (target %s)\n", name, base, a->second / b->second, target);
-    };
     std::printf("\nMedian ratios\n");
-    ratio("BM_OpenDataSet/100000", "BM_OpenRaw/100000", "<= 1.1");
-    ratio("BM_FilterDataSet/100000", "BM_FilterRaw/100000", "<= 2");
-    ratio("BM_LocateDataSet/100000", "BM_LocateDataSet/10000", "about 10: linear");
-    ratio("BM_TreeBuild/100000", "BM_TreeBuild/10000", "about 10: linear");
+    reporter.printRatio("BM_OpenDataSet/100000", "BM_OpenRaw/100000", "<= 1.1");
+    reporter.printRatio("BM_FilterDataSet/100000", "BM_FilterRaw/100000", "<= 2");
+    reporter.printRatio("BM_LocateDataSet/100000", "BM_LocateDataSet/10000", "about 10: linear");
+    reporter.printRatio("BM_TreeBuild/100000", "BM_TreeBuild/10000", "about 10: linear");
     const auto held = reporter.counters.find("BM_OpenDataSet/100000:heap_bytes_per_row");
     const auto payload = reporter.counters.find("BM_OpenDataSet/100000:payload_bytes_per_row");
     if (held != reporter.counters.end() && payload != reporter.counters.end() && payload->second > 0)

@@ -9,6 +9,8 @@
 #include "controls/widgets/GridExport.h"
 #include "controls/widgets/XlsWriter.h"
 
+#include "bench_ratios.h"
+
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
@@ -205,21 +207,6 @@ BENCHMARK(BM_ExportXlsx)->Arg(100000)->Iterations(1)->Repetitions(5)->Unit(bench
 BENCHMARK(BM_XlsRaw)->Arg(100000)->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXls)->Arg(100000)->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
 
-// Collects the medians so the ratios can be printed after the tables.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -227,25 +214,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Repetitions of the exports and their baselines take turns, so that the load of a
-    // shared machine falls on both sides of each ratio alike.
-    std::vector<char *> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    initializeInterleaved(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char *name, const char *base, const char *target) {
-        const auto a = reporter.medians.find(name);
-        const auto b = reporter.medians.find(base);
-        if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
-            return;
-        std::printf("%-24s / %-24s = %5.2f   (target %s)\n", name, base, a->second / b->second, target);
-    };
     std::printf("\nMedian ratios\n");
-    ratio("BM_ExportXlsx/100000", "BM_XlsxRaw/100000", "<= 1.2");
-    ratio("BM_ExportXls/100000", "BM_XlsRaw/100000", "<= 1.2");
+    reporter.printRatio("BM_ExportXlsx/100000", "BM_XlsxRaw/100000", "<= 1.2");
+    reporter.printRatio("BM_ExportXls/100000", "BM_XlsRaw/100000", "<= 1.2");
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,7 @@
 //   StartUp / StartUpBaseline  the same two inside this process (no process or engine start):
 //                        what the windows and the login cost themselves
 #include "bench_database.h"
+#include "bench_ratios.h"
 
 #include "app/uAna.h"
 #include "common/uTamEkran.h"
@@ -464,20 +465,6 @@ BENCHMARK(BM_FindFilterKeystroke)->Arg(100000)->Iterations(3)->Repetitions(5)->U
 BENCHMARK(BM_ProxyFilterClear)->Arg(100000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindFilterClear)->Arg(100000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -491,13 +478,7 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    // Repetitions of the benchmarks and their baselines take turns, so that the load of a
-    // shared machine falls on both sides of each ratio alike.
-    std::vector<char *> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    initializeInterleaved(argc, argv);
     RatioReporter reporter;
     try {
         benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -505,19 +486,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "database error: %s\n", qPrintable(error.message()));
         return 1;
     }
-    auto ratio = [&](const char *name, const char *base, const char *target) {
-        const auto a = reporter.medians.find(name);
-        const auto b = reporter.medians.find(base);
-        if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
-            return;
-        std::printf("%-30s / %-30s = %5.2f   (target %s)\n", name, base, a->second / b->second, target);
-    };
     std::printf("\nMedian ratios\n");
-    ratio("BM_StartUpProcess/100000", "BM_StartUpBaselineProcess/100000", "<= 2");
-    ratio("BM_StartUp/100000", "BM_StartUpBaseline/100000", "in-process, no target");
-    ratio("BM_OpenCustomerView/100000", "BM_OpenRaw/100000", "<= 1.3");
-    ratio("BM_FindFilterKeystroke/100000", "BM_ProxyFilterKeystroke/100000", "<= 1.5");
-    ratio("BM_FindFilterClear/100000", "BM_ProxyFilterClear/100000", "<= 1.5");
+    reporter.printRatio("BM_StartUpProcess/100000", "BM_StartUpBaselineProcess/100000", "<= 2", 30);
+    reporter.printRatio("BM_StartUp/100000", "BM_StartUpBaseline/100000", "in-process, no target", 30);
+    reporter.printRatio("BM_OpenCustomerView/100000", "BM_OpenRaw/100000", "<= 1.3", 30);
+    reporter.printRatio("BM_FindFilterKeystroke/100000", "BM_ProxyFilterKeystroke/100000", "<= 1.5", 30);
+    reporter.printRatio("BM_FindFilterClear/100000", "BM_ProxyFilterClear/100000", "<= 1.5", 30);
     benchmark::Shutdown();
     return 0;
 }
