@@ -4,6 +4,8 @@
 #include "controls/widgets/Editors.h"
 
 #include <QFormLayout>
+#include <QPushButton>
+#include <QStyle>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -41,4 +43,14 @@ inline QFormLayout *formDuzeni(QWidget *parent)
     form->setHorizontalSpacing(10);
     form->setVerticalSpacing(4);
     return form;
+}
+
+// A panel's command button: a standard icon, and Enter in the panel never presses it.
+inline QPushButton *dugme(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon)
+{
+    auto *b = yeni<QPushButton>(name, parent);
+    b->setText(text);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setAutoDefault(false);
+    return b;
 }

@@ -41,15 +41,6 @@ void bagla(DbControl *editor, DataSource *source, const char *field)
     editor->setDataField(QLatin1String(field));
 }
 
-QPushButton *dugme(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon)
-{
-    auto *b = yeni<QPushButton>(name, parent);
-    b->setText(text);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setAutoDefault(false);
-    return b;
-}
-
 void satir(QGridLayout *layout, const QString &caption, QWidget *editor, int row, int column, int span = 1)
 {
     auto *label = new QLabel(caption, layout->parentWidget());

@@ -93,15 +93,6 @@ QLabel *sonuc(const char *name, QWidget *parent)
     return label;
 }
 
-QPushButton *dugme(QWidget *parent, const char *name, const QString &text, QStyle::StandardPixmap icon)
-{
-    auto *b = yeni<QPushButton>(name, parent);
-    b->setText(text);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 void TfrmGenel::pirimKur()
