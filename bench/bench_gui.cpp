@@ -454,8 +454,8 @@ int runBaselineProcess(int argc, char **argv)
     return 0;
 }
 
-BENCHMARK(BM_StartUpBaselineProcess)->Arg(100000)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpProcess)->Arg(100000)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpBaselineProcess)->Arg(100000)->Iterations(1)->Repetitions(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpProcess)->Arg(100000)->Iterations(1)->Repetitions(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpBaseline)->Arg(100000)->Iterations(3)->Repetitions(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)->Arg(100000)->Iterations(3)->Repetitions(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRaw)->Arg(100000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);

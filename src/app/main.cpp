@@ -1,6 +1,7 @@
 #include "app/Uygulama.h"
 #include "app/uAna.h"
 #include "common/uTamEkran.h"
+#include "controls/sql/AttachAhead.h"
 #include "data/uBaglan.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -68,14 +70,17 @@ void sinyalleriKur()
 }
 
 // A shutdown asked for from outside: the connections are closed and the message
-// loops end; nothing is asked about unsaved changes and nothing is posted.
-void kapat(TDmGenel &dmGenel)
+// loops end; nothing is asked about unsaved changes and nothing is posted. Before the
+// data module exists there is nothing to close yet.
+void kapat(const QPointer<TDmGenel> &dmGenel)
 {
     if (kapatmaIstendi)
         return;
     kapatmaIstendi = true;
-    dmGenel.con.disconnect();
-    dmGenel.conFoto.disconnect();
+    if (dmGenel) {
+        dmGenel->con.disconnect();
+        dmGenel->conFoto.disconnect();
+    }
     QCoreApplication::exit(0);
 }
 #endif
@@ -127,6 +132,31 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     Guncelleyici();
 
+#ifdef Q_OS_UNIX
+    // Our handlers go in before the first attach, so a shutdown asked for at any time
+    // after this is ours to carry out.
+    QPointer<TDmGenel> kapatilacak; // set once the data module exists
+    std::unique_ptr<QSocketNotifier> sinyalOkuyucu;
+    if (::pipe2(sinyalBorusu, O_CLOEXEC | O_NONBLOCK) == 0) {
+        sinyalOkuyucu = std::make_unique<QSocketNotifier>(sinyalBorusu[0], QSocketNotifier::Read);
+        QObject::connect(sinyalOkuyucu.get(), &QSocketNotifier::activated, &app, [&kapatilacak] {
+            char bayt;
+            while (::read(sinyalBorusu[0], &bayt, 1) > 0) {
+            }
+            kapat(kapatilacak);
+        });
+        istemciSinyalleriniErkenKur();
+        sinyalleriKur();
+    }
+#endif
+
+    // The stored database is attached before the windows are built, and what the first
+    // statements need is loaded meanwhile on a thread of its own; the main window's first
+    // show takes the attachment.
+    std::unique_ptr<AttachAhead> onBaglanti;
+    if (const std::optional<ConnectionParams> kayitli = KayitliBaglanti())
+        onBaglanti = std::make_unique<AttachAhead>(*kayitli, TDmGenel::BaslangicTablolari());
+
     // The long-lived windows and data modules, in their fixed order; each lives until the end.
     TfrmAna ana;
     Tfbaglan baglan(&ana);
@@ -153,23 +183,14 @@ int main(int argc, char **argv)
     const IlkKullanimSonu ilkKullanimSonu;
 
 #ifdef Q_OS_UNIX
-    std::unique_ptr<QSocketNotifier> sinyalOkuyucu;
-    if (::pipe2(sinyalBorusu, O_CLOEXEC | O_NONBLOCK) == 0) {
-        sinyalOkuyucu = std::make_unique<QSocketNotifier>(sinyalBorusu[0], QSocketNotifier::Read);
-        QObject::connect(sinyalOkuyucu.get(), &QSocketNotifier::activated, &app, [&dmGenel] {
-            char bayt;
-            while (::read(sinyalBorusu[0], &bayt, 1) > 0) {
-            }
-            kapat(dmGenel);
-        });
+    kapatilacak = &dmGenel;
+    if (sinyalOkuyucu) {
         for (SqlConnection *baglanti : {&dmGenel.con, &dmGenel.conFoto}) {
             QObject::connect(baglanti, &SqlConnection::connectedChanged, &app, [](bool bagli) {
                 if (bagli)
                     sinyalleriKur();
             });
         }
-        istemciSinyalleriniErkenKur();
-        sinyalleriKur();
     }
 #endif
 

@@ -14,6 +14,7 @@
 #include "controls/widgets/Localizer.h"
 #include "controls/widgets/MessageBox.h"
 #include "controls/widgets/PageControl.h"
+#include "controls/widgets/Painting.h"
 #include "controls/widgets/PictureView.h"
 #include "controls/widgets/ProcessExit.h"
 #include "controls/widgets/Ribbon.h"
@@ -63,27 +64,9 @@ TMusteriBul AktifMusteriBul = mbBilinmiyor;
 
 namespace {
 
-// A simple, crisp command icon: a coloured rounded square with a symbol.
 QIcon glyph(const QString &symbol, const QColor &color)
 {
-    QIcon icon;
-    for (int size : {24, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        painter.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 5.0, size / 5.0);
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPixelSize(size * (symbol.size() > 1 ? 0.38 : 0.58));
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, symbol);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return Painting::symbolIcon(symbol, color);
 }
 
 const QColor kBlue(0x2b, 0x57, 0x9a);
@@ -189,6 +172,11 @@ void TfrmAna::FormCreate()
 
     styAna = new SkinController(this);
     styAna->setObjectName(QStringLiteral("styAna"));
+    // The look goes on before the commands and pages are built, so nothing built is polished twice.
+    styAna->beginUpdate();
+    styAna->setSkinName(QStringLiteral("Office2010Blue"));
+    styAna->setNativeStyle(false);
+    styAna->endUpdate();
     AnaTema = new SkinGallery(this);
     AnaTema->setObjectName(QStringLiteral("AnaTema"));
     AnaTema->setCaptionVisible(false);
@@ -210,10 +198,6 @@ void TfrmAna::FormCreate()
     backstageKur();
     // The views are built on first use (FrameOlustur through their fields).
 
-    styAna->beginUpdate();
-    styAna->setSkinName(QStringLiteral("Office2010Blue"));
-    styAna->setNativeStyle(false);
-    styAna->endUpdate();
     AnaTema->selectSkin(QStringLiteral("Office2010Blue"));
 
     FocusNavigation::install(this);
@@ -483,15 +467,19 @@ void TfrmAna::backstageKur()
     vt->addStretch();
 
     tabSAyarlar = ribbonAnaMenu->addTab(QStringLiteral("tabSAyarlar"), QStringLiteral("Ayarlar"));
-    ayarlarSayfasiKur();
 
     tabSCikis = ribbonAnaMenu->addTab(QStringLiteral("tabSCikis"), QStringLiteral("Çıkış"));
 
     connect(ribbonAnaMenu, &Backstage::tabChanging, this, &TfrmAna::ribbonAnaMenuTabChanging, Qt::DirectConnection);
     connect(gcVeriTabani, &BackstageGallery::itemClicked, this, &TfrmAna::gcVeriTabaniItemClick);
-    connect(cbMenuAyarKaydet, &QCheckBox::clicked, this, &TfrmAna::cbMenuAyarKaydetClick);
-    connect(btnKayitPer, &QPushButton::clicked, this, &TfrmAna::btnKayitPerClick);
-    connect(cxButton1, &QPushButton::clicked, this, &TfrmAna::cxButton1Click);
+}
+
+void TfrmAna::ayarlarSayfasiniHazirla()
+{
+    if (cxPageControl1)
+        return;
+    ayarlarSayfasiKur();
+    ayarlarBagla();
 }
 
 void TfrmAna::ayarlarSayfasiKur()
@@ -563,6 +551,10 @@ void TfrmAna::ayarlarSayfasiKur()
     tasarim->addWidget(cbMenuAyarKaydet);
     tasarim->addStretch();
     cxPageControl1->setActiveSheet(cxTabSheet1);
+
+    connect(cbMenuAyarKaydet, &QCheckBox::clicked, this, &TfrmAna::cbMenuAyarKaydetClick);
+    connect(btnKayitPer, &QPushButton::clicked, this, &TfrmAna::btnKayitPerClick);
+    connect(cxButton1, &QPushButton::clicked, this, &TfrmAna::cxButton1Click);
 }
 
 void TfrmAna::ayarlarBagla()
@@ -572,6 +564,8 @@ void TfrmAna::ayarlarBagla()
     // AYARLAR is a single row without a key column: a written row is found again
     // by its survey maximum as read, which no other desktop's save can change unseen.
     DmGenel->qryAyarlar.setKeyField(QStringLiteral("ANKET_PUAN_MAX"));
+    if (!cxPageControl1)
+        return; // bound when the page is built
     const QList<QPair<DbControl *, const char *>> alanlar = {
         {edtAyarAnketPuan, "ANKET_PUAN_MAX"}, {cxDBSpinEdit1, "HEDEF_PUAN"},
         {cxDBRadioGroup1, "HEDEF_TURU"},      {cxDBCurrencyEdit1, "KATSAYI_IS"},
@@ -760,18 +754,13 @@ void TfrmAna::FormShow()
         qWarning("%s", error.what());
     }
 
-    using namespace kvVeyRegistry;
-    const RegistryRoot root = RegistryRoot::CurrentUser;
-    const QString varMi = RegistryOku(root, ProgramAnahtari, VarMi, QString());
-    if (varMi != QLatin1String("1")) {
+    const std::optional<ConnectionParams> kayitli = KayitliBaglanti();
+    if (!kayitli) {
         fbaglan->exec();
     } else {
         try {
             SqlConnection &con = DmGenel->con;
-            con.setUserName(RegistryOku(root, ProgramAnahtari, KullaniciAdi, QString()));
-            con.setPassword(RegistryOku(root, ProgramAnahtari, Sifre, QString()));
-            con.setServer(RegistryOku(root, ProgramAnahtari, Sunucu, QString()));
-            con.setDatabase(RegistryOku(root, ProgramAnahtari, VeriTabaniYolu, QString()));
+            con.setParams(*kayitli);
             con.connect();
         } catch (const std::exception &error) {
             // The reason (the file held by another program, a server that is away) comes under the text.
@@ -900,6 +889,8 @@ void TfrmAna::btnBarCikisClick()
 
 void TfrmAna::ribbonAnaMenuTabChanging(BackstageTab *newTab, bool *allow)
 {
+    if (newTab == tabSAyarlar)
+        ayarlarSayfasiniHazirla();
     if (newTab != tabSCikis)
         return;
     *allow = false;

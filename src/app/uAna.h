@@ -106,6 +106,8 @@ public:
     // Completes the views' links to the data modules, which are created after
     // the main window.
     void VeriModulleriniBagla();
+    // Builds the settings page and binds its editors, once.
+    void ayarlarSayfasiniHazirla();
 
     Ribbon *RibbonAna;
     Backstage *ribbonAnaMenu;
@@ -116,20 +118,21 @@ public:
     QAbstractButton *btnVtBaglanti;
     QAbstractButton *btnVtYedekle;
     QAbstractButton *btnVtGeriYukle;
-    QCheckBox *cbMenuAyarKaydet;
-    // The settings page: the single AYARLAR row through DmGenel.dsAyarlar.
-    PageControl *cxPageControl1;
-    TabSheet *cxTabSheet1;
-    TabSheet *cxTabSheet2;
-    DbSpinEdit *edtAyarAnketPuan;
-    DbSpinEdit *cxDBSpinEdit1;
-    DbRadioGroup *cxDBRadioGroup1;
-    DbCurrencyEdit *cxDBCurrencyEdit1;
-    DbCurrencyEdit *cxDBCurrencyEdit2;
-    QPushButton *btnKayitPer;
-    QPushButton *cxButton1;
-    QPushButton *BtnAyarMusteri;
-    DbCheckBox *cbAyarFormTasarimi;
+    // The settings page: the single AYARLAR row through DmGenel.dsAyarlar. It is built
+    // when its tab is first chosen (ayarlarSayfasiniHazirla); until then these are null.
+    QCheckBox *cbMenuAyarKaydet = nullptr;
+    PageControl *cxPageControl1 = nullptr;
+    TabSheet *cxTabSheet1 = nullptr;
+    TabSheet *cxTabSheet2 = nullptr;
+    DbSpinEdit *edtAyarAnketPuan = nullptr;
+    DbSpinEdit *cxDBSpinEdit1 = nullptr;
+    DbRadioGroup *cxDBRadioGroup1 = nullptr;
+    DbCurrencyEdit *cxDBCurrencyEdit1 = nullptr;
+    DbCurrencyEdit *cxDBCurrencyEdit2 = nullptr;
+    QPushButton *btnKayitPer = nullptr;
+    QPushButton *cxButton1 = nullptr;
+    QPushButton *BtnAyarMusteri = nullptr;
+    DbCheckBox *cbAyarFormTasarimi = nullptr;
     SkinController *styAna;
     SkinGallery *AnaTema;
     QWidget *pnlAna;

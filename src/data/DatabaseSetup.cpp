@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <iterator>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
@@ -214,6 +216,18 @@ QStringList DatabaseSetup::addedColumns()
 
 QStringList DatabaseSetup::upgradeMainSchema(SqlConnection &connection)
 {
+    // Every start asks; one look at the catalogue answers for a database already up to date.
+    QStringList pairs;
+    QVariantList names;
+    for (const AddedColumn &column : kAddedColumns) {
+        pairs << QStringLiteral("(RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?)");
+        names << QLatin1String(column.table) << QLatin1String(column.column);
+    }
+    const QVariant present = connection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE ") + pairs.join(QStringLiteral(" OR ")), names);
+    if (present.toInt() == int(std::size(kAddedColumns)))
+        return {};
+
     QStringList added;
     for (const AddedColumn &column : kAddedColumns) {
         const QVariant found = connection.scalar(

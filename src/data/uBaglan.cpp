@@ -20,6 +20,20 @@
 
 Tfbaglan *fbaglan = nullptr;
 
+std::optional<ConnectionParams> KayitliBaglanti()
+{
+    using namespace kvVeyRegistry;
+    const RegistryRoot root = RegistryRoot::CurrentUser;
+    if (RegistryOku(root, ProgramAnahtari, VarMi, QString()) != QLatin1String("1"))
+        return std::nullopt;
+    ConnectionParams params;
+    params.userName = RegistryOku(root, ProgramAnahtari, KullaniciAdi, QString());
+    params.password = RegistryOku(root, ProgramAnahtari, Sifre, QString());
+    params.server = RegistryOku(root, ProgramAnahtari, Sunucu, QString());
+    params.database = RegistryOku(root, ProgramAnahtari, VeriTabaniYolu, QString());
+    return params;
+}
+
 // A Firebird server on this machine; a single blank in its place opens the
 // database file with the embedded engine, without a server.
 const QString Tfbaglan::VarsayilanSunucu = QStringLiteral("127.0.0.1");

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "controls/sql/SqlConnection.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -45,3 +49,6 @@ public:
 };
 
 extern Tfbaglan *fbaglan;
+
+// The connection this dialog stored, when one was stored ("VarMi" is "1").
+std::optional<ConnectionParams> KayitliBaglanti();

@@ -151,6 +151,12 @@ TDmGenel::TDmGenel(QObject *parent) : QObject(parent)
     DmGenel = this;
 }
 
+QStringList TDmGenel::BaslangicTablolari()
+{
+    return {QStringLiteral("SELECT * FROM ZIMMET"), QStringLiteral("SELECT * FROM PERSONEL"),
+            QStringLiteral("SELECT * FROM AYARLAR")};
+}
+
 TDmGenel::~TDmGenel()
 {
     if (DmGenel == this)

@@ -74,6 +74,11 @@ public:
     explicit TDmGenel(QObject *parent = nullptr);
     ~TDmGenel() override;
 
+    // The tables the start reads first (the assets list, the staff list with the login,
+    // the settings row), each as a statement that names every column; preparing them
+    // loads their formats and collations.
+    static QStringList BaslangicTablolari();
+
     // Whether each screen's save button is enabled now, for a screen created
     // after the state last changed.
     bool btnMusteriKaydetEnabled() const { return m_btnMusteriKaydet; }

@@ -3,6 +3,7 @@
 #include "app/uAna.h"
 #include "common/uOrtakIslemler.h"
 #include "controls/data/DataSet.h"
+#include "controls/widgets/Backstage.h"
 #include "controls/widgets/DbEditors.h"
 #include "controls/widgets/TaskDialog.h"
 #include "data/kvVeyRegistry.h"
@@ -27,6 +28,8 @@ protected:
         program.storeConnection();
         program.start();
         TaskDialog::resetTestState();
+        // As the user reaches it: the backstage's settings tab.
+        ana().ribbonAnaMenu->setCurrentTab(ana().tabSAyarlar);
     }
 
     TfrmAna &ana() { return *program.ana; }

@@ -1,7 +1,9 @@
 // The main window around the screens: hosted views, leaving the program with
 // unsaved changes, the backstage commands, skins and the stored bar layout.
 #include "app/uAna.h"
+#include "controls/data/DataSet.h"
 #include "controls/widgets/Backstage.h"
+#include "controls/widgets/DbEditors.h"
 #include "controls/widgets/MessageBox.h"
 #include "controls/widgets/PageControl.h"
 #include "controls/widgets/Ribbon.h"
@@ -167,6 +169,7 @@ TEST_F(Shell, DatabaseGalleryItemsOnlyShowTheirMessage)
 TEST_F(Shell, TheBarLayoutIsStoredOnceAskedEvenIfTheBoxIsCleared)
 {
     using namespace kvVeyRegistry;
+    ana().ribbonAnaMenu->setCurrentTab(ana().tabSAyarlar);
     ana().cbMenuAyarKaydet->click();
     ana().cbMenuAyarKaydet->click();
     EXPECT_FALSE(ana().cbMenuAyarKaydet->isChecked());
@@ -220,6 +223,29 @@ TEST_F(Shell, ViewsAndDialogsAreBuiltWhenFirstNeeded)
     EXPECT_EQ(ana().frame(TFrameModul::fmMusteri), ana().frmMusteri.kurulan());
     EXPECT_TRUE(musteri().isActive());
     EXPECT_EQ(ana().frmKodTablolari.kurulan(), nullptr);
+}
+
+// The backstage's settings page too: built when its tab is first chosen, then showing the
+// stored row and edits typed since (the row is the data set's, not the page's).
+TEST_F(Shell, SettingsPageIsBuiltWhenItsTabIsFirstChosen)
+{
+    EXPECT_EQ(ana().cxPageControl1, nullptr);
+    DataSet &ayarlar = program.dmGenel->qryAyarlar;
+    ayarlar.edit();
+    ayarlar.setValue(QStringLiteral("HEDEF_PUAN"), 321);
+
+    ana().ribbonAnaMenu->setCurrentTab(ana().tabSVeriTabani);
+    EXPECT_EQ(ana().cxPageControl1, nullptr);
+    ana().ribbonAnaMenu->setCurrentTab(ana().tabSAyarlar);
+    ASSERT_NE(ana().cxPageControl1, nullptr);
+    EXPECT_EQ(ana().ribbonAnaMenu->currentTab(), ana().tabSAyarlar);
+    EXPECT_EQ(ana().cxDBSpinEdit1->value(), 321);
+
+    PageControl *sayfa = ana().cxPageControl1;
+    ana().ribbonAnaMenu->setCurrentTab(ana().tabSVeriTabani);
+    ana().ribbonAnaMenu->setCurrentTab(ana().tabSAyarlar);
+    EXPECT_EQ(ana().cxPageControl1, sayfa) << "built once";
+    ayarlar.cancel();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SqlConnection.h"
 
+#include "AttachAhead.h"
 #include "SqlError.h"
 #include "SqlStatement.h"
 
@@ -44,6 +45,28 @@ QString SqlConnection::connectionString(const QString &server, const QString &da
     return host + QLatin1Char(':') + database;
 }
 
+unsigned int SqlConnection::attach(const ConnectionParams &params)
+{
+    if (params.database.trimmed().isEmpty())
+        throw SqlError(QStringLiteral("Veritabanı dosyası belirtilmedi."));
+    QByteArray dpb;
+    dpb.append(static_cast<char>(isc_dpb_version1));
+    appendDpbText(dpb, isc_dpb_user_name, params.userName.toUtf8());
+    appendDpbText(dpb, isc_dpb_password, params.password.toUtf8());
+    appendDpbText(dpb, isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+    dpb.append(static_cast<char>(isc_dpb_utf8_filename));
+    dpb.append(static_cast<char>(0));
+
+    const QByteArray target = connectionString(params.server, params.database).toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    if (isc_attach_database(status, static_cast<short>(target.size()), target.constData(), &handle,
+                            static_cast<short>(dpb.size()), dpb.constData())) {
+        throw SqlError::fromStatus(status);
+    }
+    return handle;
+}
+
 void SqlConnection::connect()
 {
     if (m_lost) {
@@ -52,24 +75,12 @@ void SqlConnection::connect()
     }
     if (isConnected())
         return;
-    QByteArray dpb;
-    dpb.append(static_cast<char>(isc_dpb_version1));
-    appendDpbText(dpb, isc_dpb_user_name, m_params.userName.toUtf8());
-    appendDpbText(dpb, isc_dpb_password, m_params.password.toUtf8());
-    appendDpbText(dpb, isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
-    dpb.append(static_cast<char>(isc_dpb_utf8_filename));
-    dpb.append(static_cast<char>(0));
-
-    const QByteArray target = connectionString(m_params.server, m_params.database).toUtf8();
     if (m_params.database.trimmed().isEmpty())
         throw SqlError(QStringLiteral("Veritabanı dosyası belirtilmedi."));
-
-    ISC_STATUS_ARRAY status;
-    isc_db_handle handle = 0;
-    if (isc_attach_database(status, static_cast<short>(target.size()), target.constData(), &handle,
-                            static_cast<short>(dpb.size()), dpb.constData())) {
-        throw SqlError::fromStatus(status);
-    }
+    // An attach begun ahead with these settings is taken instead of a second one.
+    unsigned int handle = AttachAhead::claim(m_params);
+    if (!handle)
+        handle = attach(m_params);
     m_handle = handle;
     Q_EMIT connectedChanged(true);
 }

@@ -43,6 +43,8 @@ public:
 
     // Throws SqlError with the server's message when the attach fails.
     void connect();
+    // A bare attachment with `params`, owned by the caller; throws SqlError.
+    static unsigned int attach(const ConnectionParams &params);
     void disconnect();
     // Attached, or lost and waiting to attach again at the next transaction.
     bool isConnected() const { return m_handle != 0 || m_lost; }

@@ -303,6 +303,7 @@ void TVeyLocalizer::Cevir()
     if (!resource.open(QIODevice::ReadOnly))
         throw std::runtime_error("Çeviri kaynağı bulunamadı: " + ResourcePath.toStdString());
     loadFromStream(resource);
-    setActive(true);
+    // The language first: the controls hear of the change once, when the dictionary goes in.
     setLocale(TurkishLocaleId);
+    setActive(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QRectF>
 
 class QAbstractButton;
@@ -17,5 +18,9 @@ bool isDark(const QColor &c);
 
 // The background of a choice item (checked, hovered) in the palette's selection colour.
 void paintChoiceBackground(QPainter &painter, const QAbstractButton &item, const QRectF &frame, qreal radius);
+
+// A crisp command icon: a coloured rounded square with a white symbol. Each size is
+// drawn when it is first asked for, so icons of commands never shown cost nothing.
+QIcon symbolIcon(const QString &symbol, const QColor &color);
 
 } // namespace Painting
