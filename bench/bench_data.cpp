@@ -160,8 +160,8 @@ void BM_TreeBuild(benchmark::State &state)
     state.SetComplexityN(rows);
 }
 
-BENCHMARK(BM_OpenRaw)->Arg(100000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenDataSet)->Arg(100000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRaw)->Arg(100000)->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDataSet)->Arg(100000)->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterRaw)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterDataSet)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocateDataSet)->Arg(10000)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMicrosecond);

@@ -366,6 +366,7 @@ void DataSet::readRows()
         statement.execute();
         // A statement read again brings about as many rows as it did the last time.
         rows.reserve(m_lastLoad);
+        rows.beginFetch(statement);
         while (statement.next())
             rows.appendFetched(statement);
         rows.squeeze();

@@ -3,6 +3,7 @@
 #include "controls/sql/SqlError.h"
 
 #include <QString>
+#include <QtEndian>
 
 #include <cstring>
 #include <limits>
@@ -85,34 +86,90 @@ void RowStore::reserve(const Shape &estimate)
     }
 }
 
+void RowStore::beginFetch(const SqlStatement &statement)
+{
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        m_columns[i].source = statement.cellSource(int(i));
+}
+
+namespace {
+
+// One fixed-width cell: a constant-size copy for the widths the wire uses.
+template <int Width> inline void appendFixed(PodBuffer<char> &bytes, const char *data)
+{
+    std::memcpy(bytes.extend(Width), data, Width);
+}
+
+inline void appendFixed(PodBuffer<char> &bytes, const char *data, int width)
+{
+    switch (width) {
+    case 1:
+        appendFixed<1>(bytes, data);
+        break;
+    case 2:
+        appendFixed<2>(bytes, data);
+        break;
+    case 4:
+        appendFixed<4>(bytes, data);
+        break;
+    case 8:
+        appendFixed<8>(bytes, data);
+        break;
+    default:
+        bytes.append(data, std::size_t(width));
+        break;
+    }
+}
+
+} // namespace
+
 void RowStore::appendFetched(const SqlStatement &statement)
 {
     // Loose rows only come after the load; the packed rows are read in one go.
     Q_ASSERT(m_packedCount == m_rowCount);
     const int row = m_packedCount;
     const quint64 bit = quint64(1) << (row & 63);
+    const bool newWord = (row & 63) == 0;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         Column &column = m_columns[i];
-        if ((row & 63) == 0)
+        const SqlStatement::CellSource &source = column.source;
+        if (newWord)
             column.nulls.push_back(0);
-        const bool null = statement.isNull(int(i));
+        const bool null = source.isNull();
         if (null)
             column.nulls.back() |= bit;
         switch (column.kind) {
         case Kind::Fixed:
-            if (null) {
-                column.bytes.resize(column.bytes.size() + std::size_t(column.width));
-            } else {
-                const QByteArrayView raw = statement.raw(int(i));
-                column.bytes.insert(column.bytes.end(), raw.data(), raw.data() + column.width);
-            }
+            if (null)
+                column.bytes.appendZeros(std::size_t(column.width));
+            else
+                appendFixed(column.bytes, source.data, column.width);
             break;
         case Kind::Bytes: {
             if (!null) {
-                const QByteArrayView raw = statement.raw(int(i));
+                QByteArrayView raw;
+                switch (source.form) {
+                case SqlStatement::CellSource::Form::Varying:
+                    raw = QByteArrayView(source.data + 2, qFromUnaligned<quint16>(source.data));
+                    break;
+                case SqlStatement::CellSource::Form::PaddedText: {
+                    qsizetype length = source.length;
+                    while (length > 0 && source.data[length - 1] == ' ')
+                        --length;
+                    raw = QByteArrayView(source.data, length);
+                    break;
+                }
+                case SqlStatement::CellSource::Form::Octets:
+                case SqlStatement::CellSource::Form::Fixed:
+                    raw = QByteArrayView(source.data, source.length);
+                    break;
+                case SqlStatement::CellSource::Form::Blob:
+                    raw = statement.raw(int(i));
+                    break;
+                }
                 if (column.bytes.size() + std::size_t(raw.size()) > std::numeric_limits<quint32>::max())
                     throw SqlError(QStringLiteral("%1 sütununun verisi belleğe sığmıyor.").arg(column.info.name));
-                column.bytes.insert(column.bytes.end(), raw.data(), raw.data() + raw.size());
+                column.bytes.append(raw.data(), std::size_t(raw.size()));
             }
             column.ends.push_back(quint32(column.bytes.size()));
             break;
@@ -133,6 +190,12 @@ template <class T> void giveBackSlack(std::vector<T> &values)
 {
     if (values.capacity() - values.size() > values.size() / 32)
         values.shrink_to_fit();
+}
+
+template <class T> void giveBackSlack(PodBuffer<T> &values)
+{
+    if (values.capacity() - values.size() > values.size() / 32)
+        values.shrinkToFit();
 }
 
 } // namespace

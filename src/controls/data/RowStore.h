@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/data/PodBuffer.h"
 #include "controls/sql/SqlStatement.h"
 
 #include <QHash>
@@ -32,7 +33,9 @@ public:
     Shape shape() const;
     // Room for about as much as `estimate` held (more may come).
     void reserve(const Shape &estimate);
-    // Appends the statement's current row; its columns are the store's.
+    // Reading a statement's rows: begin once after it was executed (its columns are the
+    // store's), then append after each fetch.
+    void beginFetch(const SqlStatement &statement);
     void appendFetched(const SqlStatement &statement);
     // Gives back what growing reserved beyond the rows read.
     void squeeze();
@@ -62,10 +65,11 @@ private:
         SqlColumn info;
         Kind kind = Kind::Variant;
         int width = 0;
-        std::vector<char> bytes;
-        std::vector<quint32> ends;
+        PodBuffer<char> bytes;
+        PodBuffer<quint32> ends;
         std::vector<QVariant> variants;
-        std::vector<quint64> nulls; // bit per row
+        PodBuffer<quint64> nulls; // bit per row
+        SqlStatement::CellSource source; // while fetching
     };
 
     bool packedNull(const Column &column, int row) const

@@ -454,19 +454,17 @@ struct SqlStatement::Private
         ISC_QUAD blobId = id;
         if (isc_open_blob2(status, db(), tr(), &blob, &blobId, 0, nullptr))
             fail(status);
-        const char items[] = {isc_info_blob_total_length};
-        char info[32] = {};
-        QByteArray result;
-        if (!isc_blob_info(status, &blob, sizeof items, items, sizeof info, info)
-            && info[0] == isc_info_blob_total_length) {
-            const short length = static_cast<short>(isc_vax_integer(info + 1, 2));
-            result.reserve(static_cast<qsizetype>(isc_vax_integer(info + 3, length)));
-        }
+        QByteArray result(0, Qt::Uninitialized); // an empty blob is an empty value, not a null
         char segment[32768];
+        bool first = true;
         for (;;) {
             unsigned short got = 0;
             const ISC_STATUS rc = isc_get_segment(status, &blob, &got, sizeof segment, segment);
             if (rc == 0 || status[1] == isc_segment) {
+                // Most blobs are one short segment; a longer one is asked its length once.
+                if (first && got == sizeof segment)
+                    reserveBlob(blob, result);
+                first = false;
                 result.append(segment, got);
                 continue;
             }
@@ -478,6 +476,18 @@ struct SqlStatement::Private
         }
         isc_close_blob(status, &blob);
         return result;
+    }
+
+    static void reserveBlob(isc_blob_handle &blob, QByteArray &result)
+    {
+        ISC_STATUS_ARRAY status;
+        const char items[] = {isc_info_blob_total_length};
+        char info[32] = {};
+        if (!isc_blob_info(status, &blob, sizeof items, items, sizeof info, info)
+            && info[0] == isc_info_blob_total_length) {
+            const short length = static_cast<short>(isc_vax_integer(info + 1, 2));
+            result.reserve(static_cast<qsizetype>(isc_vax_integer(info + 3, length)));
+        }
     }
 
     // The UTF-8 bytes of a text for a parameter; a text its parameter cannot
@@ -925,6 +935,30 @@ QByteArrayView SqlStatement::raw(int index) const
     default:
         return QByteArrayView(data, var.sqllen);
     }
+}
+
+SqlStatement::CellSource SqlStatement::cellSource(int index) const
+{
+    const XSQLVAR &var = d->out->sqlvar[index];
+    CellSource source;
+    source.data = var.sqldata;
+    source.nullIndicator = (var.sqltype & 1) ? var.sqlind : nullptr;
+    source.length = var.sqllen;
+    switch (var.sqltype & ~1) {
+    case SQL_VARYING:
+        source.form = CellSource::Form::Varying;
+        break;
+    case SQL_TEXT:
+        source.form = (var.sqlsubtype & 0xFF) == 1 ? CellSource::Form::Octets : CellSource::Form::PaddedText;
+        break;
+    case SQL_BLOB:
+        source.form = CellSource::Form::Blob;
+        break;
+    default:
+        source.form = CellSource::Form::Fixed;
+        break;
+    }
+    return source;
 }
 
 QVariant SqlStatement::decode(const SqlColumn &column, const char *data)

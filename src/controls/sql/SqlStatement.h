@@ -79,6 +79,27 @@ public:
     // padding, blobs read whole, other kinds as column(index).length bytes that
     // decode() turns into the value value() gives. Valid until the next call.
     QByteArrayView raw(int index) const;
+
+    // Where the client library leaves a column's cell of every fetched row, for readers
+    // that copy rows by the million: the places stay put until the next prepare.
+    struct CellSource
+    {
+        enum class Form : unsigned char
+        {
+            Fixed,       // `length` bytes at `data`
+            Varying,     // a two-byte length, then the bytes
+            PaddedText,  // `length` bytes, trailing spaces not part of the value
+            Octets,      // `length` bytes kept as they are
+            Blob,        // read through raw()
+        };
+        const char *data = nullptr;
+        const short *nullIndicator = nullptr; // null when the column cannot be null
+        int length = 0;
+        Form form = Form::Fixed;
+
+        bool isNull() const { return nullIndicator && *nullIndicator < 0; }
+    };
+    CellSource cellSource(int index) const;
     // The value of a fixed-width cell (numbers, dates, times, flags) from its bytes.
     static QVariant decode(const SqlColumn &column, const char *data);
 
