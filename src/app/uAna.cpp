@@ -808,7 +808,13 @@ bool TfrmAna::kayitsizDegisiklikleriSor()
         if (query->isEditing())
             bekleyenler << query;
     }
-    if (bekleyenler.isEmpty())
+    // The product and installation forms' entries are not bound to a query: closing
+    // would drop them unasked.
+    TfrmUrunKayit *urunFormu = frmUrunKayit.kurulan();
+    const bool urunGirisi = urunFormu && urunFormu->kaydedilmemisGirisVar();
+    TfrmSistem *sistemFormu = frmSistemKayit.kurulan();
+    const bool sistemGirisi = sistemFormu && sistemFormu->kaydedilmemisGirisVar();
+    if (bekleyenler.isEmpty() && !urunGirisi && !sistemGirisi)
         return true;
     const bool musteriEkrani = FrameModul == TFrameModul::fmMusteri && DmGenel->qryMusteri.isEditing();
     switch (tdKayit->execute()) {
@@ -826,6 +832,17 @@ bool TfrmAna::kayitsizDegisiklikleriSor()
                 SetHataGoster(error, QStringLiteral("Kayıt İşlemi Yapılamadı!"));
                 return false;
             }
+        }
+        // Each saved where it was typed, so a refusal's message stands beside the entries.
+        if (urunGirisi) {
+            FrameGoster(TFrameModul::fmUrunKayit);
+            urunFormu->btnKaydetUrun->click();
+            if (urunFormu->kaydedilmemisGirisVar())
+                return false; // refused: its message said why
+        }
+        if (sistemGirisi) {
+            FrameGoster(TFrameModul::fmSistemKayit);
+            sistemFormu->btnKaydetUrun->click();
         }
         return false;
     case 101:

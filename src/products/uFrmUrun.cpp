@@ -10,7 +10,9 @@
 #include "controls/data/TurkishText.h"
 #include "controls/widgets/AlertManager.h"
 #include "controls/widgets/DataTree.h"
+#include "controls/widgets/DateEdit.h"
 #include "controls/widgets/Editors.h"
+#include "controls/widgets/NumberEdits.h"
 #include "controls/widgets/PictureView.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
@@ -611,6 +613,20 @@ void TfrmUrunKayit::btnKaydetUrunClick()
     }
     frmAna->VeyMsg->show(UrunKayitBasligi, Tirnak + urunAdi + Tirnak + UrunKaydedildi);
     girisleriTemizle();
+}
+
+bool TfrmUrunKayit::kaydedilmemisGirisVar() const
+{
+    for (const TextEdit *yazi : {edtUrunAdi, cxTextEdit2, edtBarkodNo, edtSeriNo, edtTedFirmaKodu}) {
+        if (!yazi->text().trimmed().isEmpty())
+            return true;
+    }
+    for (const CurrencyEdit *fiyat : {edtFiyatSatis, edtFiyatAlis, edtFiyatBakim}) {
+        if (!fiyat->isEmpty())
+            return true;
+    }
+    return !edtAlisTarihi->isEmpty() || gbGaranti->isChecked() || cbMuadil->isChecked() ||
+           !edtAciklama->toPlainText().trimmed().isEmpty() || !imgUrun->isEmpty() || lbOzellik->count() > 0;
 }
 
 void TfrmUrunKayit::girisleriTemizle()

@@ -96,6 +96,10 @@ public:
     // Binds the look-ups to the lists of DmKod, which is created after the main window.
     void VeriModulleriniBagla();
 
+    // Whether the product's own entries hold anything not yet saved (the group, brand,
+    // supplier and currency stay from one product to the next and do not count).
+    bool kaydedilmemisGirisVar() const;
+
 private:
     void arayuzKur();
     void alanSinirlariniKur();

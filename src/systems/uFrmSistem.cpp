@@ -9,8 +9,11 @@
 #include "controls/widgets/AlertManager.h"
 #include "controls/widgets/DataGrid.h"
 #include "controls/widgets/DataTree.h"
+#include "controls/widgets/DateEdit.h"
 #include "controls/widgets/Editors.h"
+#include "controls/widgets/LookupComboBox.h"
 #include "controls/widgets/Navigator.h"
+#include "controls/widgets/NumberEdits.h"
 #include "controls/widgets/OfficePager.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
@@ -482,6 +485,25 @@ void TfrmSistem::btnKaydetUrunClick()
     }
     frmAna->VeyMsg->show(SistemKayitBasligi, Tirnak + kurumAdi + Tirnak + SistemKaydedildi);
     alanlariTemizle();
+}
+
+bool TfrmSistem::kaydedilmemisGirisVar() const
+{
+    for (int i = 0; i < clbKodSistem->count(); ++i) {
+        if (clbKodSistem->item(i)->checkState() != Qt::Unchecked)
+            return true;
+    }
+    for (const MemoEdit *aciklama : {edtSisAciklama, edtGarantiAciklama}) {
+        if (!aciklama->toPlainText().trimmed().isEmpty())
+            return true;
+    }
+    // Dates count as typed, taken or not.
+    for (const DateEdit *tarih : {edtSisBasTarSa, cxDateEdit1}) {
+        if (!tarih->text().trimmed().isEmpty())
+            return true;
+    }
+    return gbGaranti->isChecked() || cbMuadil->isChecked() || lcTeslimEden->editValue().isValid() ||
+           lcTeslimAlan->editValue().isValid() || edtSisCagriSayisi->value() != 3;
 }
 
 void TfrmSistem::alanlariTemizle()

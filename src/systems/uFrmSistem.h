@@ -71,6 +71,10 @@ public:
     // A press on either grid makes it the target of the grid export and copy commands.
     void vUrunAraMouseDown(DataGrid *grid, const QPoint &pos);
 
+    // Whether the installation entries hold anything not yet saved (the institution
+    // chosen in the tree is where it goes, not an entry of its own).
+    bool kaydedilmemisGirisVar() const;
+
     // The installed system saved last from this view; 0 for none.
     qint32 sonSistemId() const { return m_sonSistemId; }
     DataSet *qryKurumSistem() const { return m_kurumSistem; }

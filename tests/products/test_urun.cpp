@@ -491,6 +491,83 @@ TEST_F(UrunKayit, AProductWithoutGroupIsRefused)
     EXPECT_EQ(v().edtUrunAdi->text(), QStringLiteral("Grupsuz"));
 }
 
+// Closing the program with a product typed but not saved asks, as unsaved records do.
+struct KapanisCase
+{
+    const char *name;
+    int answer;
+    bool closes;
+    int storedProducts;
+};
+
+void PrintTo(const KapanisCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UrunKapanis : public UrunKayit, public ::testing::WithParamInterface<KapanisCase>
+{
+};
+
+TEST_P(UrunKapanis, AnUnsavedProductIsAskedAboutWhenTheProgramCloses)
+{
+    urunGir(QStringLiteral("Kapanista Kamera"));
+    TaskDialog::queueAnswer(GetParam().answer);
+    EXPECT_EQ(ana().FormCloseQuery(), GetParam().closes);
+    ASSERT_EQ(TaskDialog::history().size(), 1);
+    EXPECT_EQ(TaskDialog::history().first().title, QStringLiteral("Kayıt Değişikliği"));
+    if (GetParam().closes)
+        return; // the connection is closed with the program
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN WHERE URUN_ADI = 'Kapanista Kamera'")),
+              GetParam().storedProducts);
+    EXPECT_EQ(ana().FrameModul, TFrameModul::fmUrunKayit);
+    // Saved entries are cleared; kept ones are still there to finish.
+    EXPECT_EQ(v().edtUrunAdi->text().isEmpty(), GetParam().storedProducts == 1);
+    EXPECT_EQ(v().kaydedilmemisGirisVar(), GetParam().storedProducts == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cevaplar, UrunKapanis,
+                         ::testing::Values(KapanisCase{"KaydetSavesAndStays", 100, false, 1},
+                                           KapanisCase{"KaydetmedenCikCloses", 101, true, 0},
+                                           KapanisCase{"IptalKeepsEverything", 102, false, 0}),
+                         [](const ::testing::TestParamInfo<KapanisCase> &info) { return std::string(info.param.name); });
+
+TEST_F(UrunKayit, OnlyTheProductsOwnEntriesAreAskedAboutAtClose)
+{
+    // Group, brand and currency stay from one product to the next: nothing to lose.
+    sec(v().edtUrunGrubu, QStringLiteral("Kamera Güvenlik Sistemi"));
+    sec(v().edtMarka, QStringLiteral("Hikvision"));
+    sec(v().cmbParaBirimi, QStringLiteral("USD"));
+    EXPECT_FALSE(v().kaydedilmemisGirisVar());
+
+    // One picked feature is an entry, and so is a price alone.
+    ciftTikla(QStringLiteral("4 MP"));
+    EXPECT_TRUE(v().kaydedilmemisGirisVar());
+    v().lbOzellik->clear();
+    v().edtFiyatBakim->setValue(10);
+    EXPECT_TRUE(v().kaydedilmemisGirisVar());
+
+    // After a save the view is ready for the next product and closing asks nothing.
+    QTest::keyClicks(v().edtUrunAdi, QStringLiteral("Kayitli"));
+    v().btnKaydetUrun->click();
+    ASSERT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 1);
+    EXPECT_FALSE(v().kaydedilmemisGirisVar());
+    EXPECT_TRUE(ana().FormCloseQuery());
+    EXPECT_TRUE(TaskDialog::history().isEmpty());
+}
+
+TEST_F(UrunKayit, SavingAtCloseAnIncompleteProductSaysWhatIsMissingAndKeepsIt)
+{
+    QTest::keyClicks(v().edtUrunAdi, QStringLiteral("Grupsuz"));
+    ana().FrameGoster(TFrameModul::fmKodTablolari);
+    TaskDialog::queueAnswer(100);
+    EXPECT_FALSE(ana().FormCloseQuery());
+    EXPECT_EQ(ana().FrameModul, TFrameModul::fmUrunKayit) << "the refusal is shown beside the entries";
+    EXPECT_TRUE(mesajlar().contains(QLatin1Char('\n') + EksikMesaji)) << mesajlar().join(u'|').toStdString();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 0);
+    EXPECT_EQ(v().edtUrunAdi->text(), QStringLiteral("Grupsuz"));
+}
+
 TEST_F(UrunKayit, FeaturesTheServerRefusesTakeTheProductBackAndKeepTheEntries)
 {
     calistir(QStringLiteral("CREATE EXCEPTION E_OZELLIK_RED 'ozellik reddedildi'"));

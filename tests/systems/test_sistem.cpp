@@ -179,6 +179,33 @@ TEST_F(Sistem, ASavedSystemIsStoredWithItsTypesGuaranteeAndHandOver)
     EXPECT_EQ(sistemSayisi(), once + 1);
 }
 
+// Closing the program with an installation typed but not saved asks first; "Kaydet"
+// saves it where it was typed and the program stays, "Kaydetmeden Çık" closes.
+TEST_F(Sistem, AnUnsavedInstallationIsAskedAboutWhenTheProgramCloses)
+{
+    servisKarti();
+    EXPECT_FALSE(view().kaydedilmemisGirisVar()) << "a fresh view holds nothing to lose";
+
+    sistemGir();
+    ana().FrameGoster(TFrameModul::fmMusteri);
+    const int once = sistemSayisi();
+    const int sorular = TaskDialog::history().size();
+    TaskDialog::queueAnswer(102);
+    EXPECT_FALSE(ana().FormCloseQuery());
+    EXPECT_EQ(TaskDialog::history().size(), sorular + 1);
+    EXPECT_EQ(TaskDialog::history().last().title, QStringLiteral("Kayıt Değişikliği"));
+    EXPECT_TRUE(view().kaydedilmemisGirisVar()) << "İptal keeps every entry";
+
+    TaskDialog::queueAnswer(100);
+    EXPECT_FALSE(ana().FormCloseQuery()) << "after saving the program stays";
+    EXPECT_EQ(ana().FrameModul, TFrameModul::fmSistemKayit);
+    EXPECT_EQ(sistemSayisi(), once + 1);
+    EXPECT_FALSE(view().kaydedilmemisGirisVar()) << "a saved installation clears the entries";
+    const int sonra = TaskDialog::history().size();
+    EXPECT_TRUE(ana().FormCloseQuery()) << "and closing goes on";
+    EXPECT_EQ(TaskDialog::history().size(), sonra) << "without a question";
+}
+
 TEST_F(Sistem, WithoutAGuaranteeNoGuaranteeRowIsWritten)
 {
     sistemGir();
