@@ -306,8 +306,9 @@ TEST_P(IbanUyarisiTest, ComesBeforeAnythingIsStored)
     EXPECT_TRUE(TaskDialog::history().first().instruction.contains(QStringLiteral("IBAN")))
         << TaskDialog::history().first().instruction.toStdString();
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM BANKA WHERE IBAN = '") + hatali + "'"), GetParam().kayit);
-    if (GetParam().kayit == 0)
+    if (GetParam().kayit == 0) {
         EXPECT_EQ(v().edtIBAN->text(), hatali) << "kept for correcting";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Iban, IbanUyarisiTest,

@@ -63,12 +63,6 @@ struct Satir
     qint64 kota;
 };
 
-void PrintTo(const Satir &s, std::ostream *os)
-{
-    *os << "type " << s.puanTuru << " kind " << int(s.tur) << " count " << s.isSayisi << " profit " << s.gelir
-        << " survey " << s.anket << " quota " << s.kota;
-}
-
 class Pirim : public ::testing::Test
 {
 protected:

@@ -45,11 +45,13 @@ TEST_P(UpdaterFile, ReadsTheInformationFile)
     updater.setInfoFileUrl(path);
     EXPECT_EQ(updater.checkUpdate(), c.sonuc);
     EXPECT_EQ(updater.availableVersion(), QString::fromUtf8(c.yeniSurum));
-    if (c.sonuc == Updater::Result::UpdateAvailable)
+    if (c.sonuc == Updater::Result::UpdateAvailable) {
         EXPECT_EQ(updater.downloadUrl(), QStringLiteral("https://ornek.com.tr/indir"));
-    if (c.hataParcasi)
+    }
+    if (c.hataParcasi) {
         EXPECT_TRUE(updater.errorText().contains(QString::fromUtf8(c.hataParcasi)))
             << updater.errorText().toStdString();
+    }
     else
         EXPECT_TRUE(updater.errorText().isEmpty());
 }
