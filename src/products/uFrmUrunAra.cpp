@@ -2,6 +2,7 @@
 
 #include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
+#include "common/uUrunListesi.h"
 #include "controls/data/DataSetModel.h"
 #include "controls/widgets/DataGrid.h"
 #include "controls/widgets/Editors.h"
@@ -27,9 +28,6 @@ const QString AdBenzer = QStringLiteral("URUN_ADI LIKE ");
 const QString KacisKarakteri = QStringLiteral(" ESCAPE '\\'");
 const QString GrupIlkMetni = QStringLiteral("Kamera Güvenlik Sistemi");
 
-const QString Aktif = QStringLiteral("Aktif");
-const QString Pasif = QStringLiteral("Pasif");
-const QStringList ParaBirimleri = {QStringLiteral("TL"), QStringLiteral("USD"), QStringLiteral("EUR")};
 
 // A typed text searched for literally: LIKE's own characters are escaped.
 QString likeDeseni(QString text)
@@ -38,16 +36,6 @@ QString likeDeseni(QString text)
         .replace(QLatin1Char('%'), QLatin1String("\\%"))
         .replace(QLatin1Char('_'), QLatin1String("\\_"));
     return SqlMetni(QLatin1Char('%') + text + QLatin1Char('%'));
-}
-
-// The currency's name for a whole number 1 to 3 (also written as text), else empty.
-QString paraBirimiAdi(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    bool sayi = false;
-    const qlonglong kod = value.toString().trimmed().toLongLong(&sayi);
-    return sayi && kod >= 1 && kod <= ParaBirimleri.size() ? ParaBirimleri.at(int(kod - 1)) : QString();
 }
 
 } // namespace
@@ -98,24 +86,6 @@ void TfrmUrunAra::arayuzKur()
     grUrunAra = new DataGrid(urunKutusu);
     grUrunAra->setObjectName(QStringLiteral("grUrunAra"));
     grUrunAra->view()->setObjectName(QStringLiteral("vUrunAra"));
-    grUrunAra->setColumns({{QStringLiteral("URUN_ADI"), QStringLiteral("Ürün Adı")},
-                           {QStringLiteral("URUN_GRUP_ID"), QStringLiteral("Ürün Grubu")},
-                           {QStringLiteral("MARKA_ID"), QStringLiteral("Markası")},
-                           {QStringLiteral("MODEL_ID"), QStringLiteral("Modeli")},
-                           {QStringLiteral("BAYI_ID"), QStringLiteral("Firma")},
-                           {QStringLiteral("SERI_NO"), QStringLiteral("Seri No")},
-                           {QStringLiteral("BARKOD"), QStringLiteral("Barkod No")},
-                           {QStringLiteral("PARA_BIRIMI"), QStringLiteral("Ürün Alış Para Birimi")},
-                           {QStringLiteral("FIYAT_ALIS"), QStringLiteral("Alış Fiyatı")},
-                           {QStringLiteral("FIYAT_SATIS"), QStringLiteral("Stış  Fiyatı")},
-                           {QStringLiteral("FIYAT_BAKIM"), QStringLiteral("Bakım  Fiyatı")},
-                           {QStringLiteral("MUADILLI"), QStringLiteral("Muadil Olabilir")},
-                           {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")},
-                           {QStringLiteral("AKTIF"), QStringLiteral("Aktif")}});
-    grUrunAra->setCheckColumn(QStringLiteral("MUADILLI"));
-    grUrunAra->setDisplayMapper(QStringLiteral("AKTIF"), &TfrmUrunAra::vUrunAraAKTIFGetDisplayText);
-    grUrunAra->setDisplayMapper(QStringLiteral("PARA_BIRIMI"),
-                                &TfrmUrunAra::vUrunAraPARA_BIRIMIGetDisplayText);
     grUrunAra->setIncrementalSearch(true);
     grUrunAra->setNavigatorVisible(true);
     // Names and headers are read whole; the grid scrolls sideways rather than cutting them.
@@ -151,13 +121,8 @@ void TfrmUrunAra::hazirla()
         tvUrunGrubu->setListSource(&DmKod->qryUrunGrubu);
         tvUrunGrubu->setKeyField(QStringLiteral("ID"));
         tvUrunGrubu->setListFields({QStringLiteral("AD")});
-        const QString ad = QStringLiteral("AD");
-        const QString id = QStringLiteral("ID");
         // Sub-groups are named too: a product may stand under either level.
-        grUrunAra->setLookupColumn(QStringLiteral("URUN_GRUP_ID"), &DmKod->qryUrunGrubuTum, id, ad);
-        grUrunAra->setLookupColumn(QStringLiteral("MARKA_ID"), &DmKod->qryMarkaModel, id, ad);
-        grUrunAra->setLookupColumn(QStringLiteral("MODEL_ID"), &DmKod->qryMarkaModel, id, ad);
-        grUrunAra->setLookupColumn(QStringLiteral("BAYI_ID"), &DmKod->qryTedarikciFirma, id, ad);
+        StoktakiUrunSutunlariniKur(grUrunAra, &DmKod->qryUrunGrubuTum);
         grUrunAra->setDataSource(&DmGenel->dsUrunStokta);
         connect(&DmGenel->qryUrunOzellik, &DataSet::rowsReset, this, &TfrmUrunAra::ozellikleriGoster);
         connect(&DmGenel->qryUrunOzellik, &DataSet::afterClose, this, &TfrmUrunAra::ozellikleriGoster);
@@ -314,20 +279,19 @@ bool TfrmUrunAra::eventFilter(QObject *watched, QEvent *event)
 
 QString TfrmUrunAra::vUrunAraAKTIFGetDisplayText(const QVariant &value)
 {
-    return value.isValid() && !value.isNull() && value.toString() == QLatin1String("1") ? Aktif : Pasif;
+    return UrunAktifMetni(value);
 }
 
 QString TfrmUrunAra::vUrunAraAKTIFGetFilterDisplayText(const QVariant &value)
 {
     bool sayi = false;
     const int deger = value.toInt(&sayi);
-    return sayi && deger == 1 ? Aktif : Pasif;
+    return UrunAktifMetni(sayi && deger == 1 ? 1 : 0);
 }
 
 QString TfrmUrunAra::vUrunAraPARA_BIRIMIGetDisplayText(const QVariant &value)
 {
-    const QString ad = paraBirimiAdi(value);
-    return ad.isEmpty() ? DataSetModel::displayText(value) : ad;
+    return ParaBirimiMetni(value);
 }
 
 QString TfrmUrunAra::vUrunAraPARA_BIRIMIGetFilterDisplayText(const QVariant &value)

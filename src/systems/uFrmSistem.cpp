@@ -4,6 +4,7 @@
 #include "common/uEkranYardimci.h"
 #include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
+#include "common/uUrunListesi.h"
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
 #include "controls/widgets/AlertManager.h"
@@ -305,32 +306,13 @@ void TfrmSistem::VeriModulleriniBagla()
     tvUrunGrubu->setListSource(&DmKod->qryUrunGrubu);
 
     grUrunAra->setDataSource(&DmGenel->dsUrunStokta);
-    grUrunAra->setColumns({{QStringLiteral("URUN_ADI"), QStringLiteral("Ürün Adı")},
-                           {QStringLiteral("URUN_GRUP_ID"), QStringLiteral("Ürün Grubu")},
-                           {QStringLiteral("MARKA_ID"), QStringLiteral("Markası")},
-                           {QStringLiteral("MODEL_ID"), QStringLiteral("Modeli")},
-                           {QStringLiteral("BAYI_ID"), QStringLiteral("Firma")},
-                           {QStringLiteral("SERI_NO"), QStringLiteral("Seri No")},
-                           {QStringLiteral("BARKOD"), QStringLiteral("Barkod No")},
-                           {QStringLiteral("PARA_BIRIMI"), QStringLiteral("Ürün Alış Para Birimi")},
-                           {QStringLiteral("FIYAT_ALIS"), QStringLiteral("Alış Fiyatı")},
-                           {QStringLiteral("FIYAT_SATIS"), QStringLiteral("Stış  Fiyatı")},
-                           {QStringLiteral("FIYAT_BAKIM"), QStringLiteral("Bakım  Fiyatı")},
-                           {QStringLiteral("MUADILLI"), QStringLiteral("Muadil Olabilir")},
-                           {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")},
-                           {QStringLiteral("AKTIF"), QStringLiteral("Aktif")}});
-    const QString id = QStringLiteral("ID");
-    const QString ad = QStringLiteral("AD");
-    grUrunAra->setLookupColumn(QStringLiteral("URUN_GRUP_ID"), &DmKod->qryUrunGrubu, id, ad);
-    grUrunAra->setLookupColumn(QStringLiteral("MARKA_ID"), &DmKod->qryMarkaModel, id, ad);
-    grUrunAra->setLookupColumn(QStringLiteral("MODEL_ID"), &DmKod->qryMarkaModel, id, ad);
-    grUrunAra->setLookupColumn(QStringLiteral("BAYI_ID"), &DmKod->qryTedarikciFirma, id, ad);
-    grUrunAra->setCheckColumn(QStringLiteral("MUADILLI"));
+    StoktakiUrunSutunlariniKur(grUrunAra, &DmKod->qryUrunGrubu);
 
     grOzellik->setDataSource(&DmGenel->dsUrunOzellik);
     grOzellik->setColumns({{QStringLiteral("PARENT_ID"), QStringLiteral("Özellik Başlığı")},
                            {QStringLiteral("AD"), QStringLiteral("Ürün Özelliği")}});
-    grOzellik->setLookupColumn(QStringLiteral("PARENT_ID"), &DmKod->qryKodOzellik, id, ad);
+    grOzellik->setLookupColumn(QStringLiteral("PARENT_ID"), &DmKod->qryKodOzellik, QStringLiteral("ID"),
+                               QStringLiteral("AD"));
 
     // The product list is shared with the product search: only this view's own focus loads features here.
     QObject::disconnect(m_urunOdagi);

@@ -405,6 +405,13 @@ TEST_F(Sistem, SistemKurulumShowsTheFocusedProductsFeatures)
     const QString baslik = program.dmGenel->qryUrunOzellik.valueAt(0, 1).toString();
     EXPECT_FALSE(view().grOzellik->cellText(0, 0).isEmpty());
     EXPECT_NE(view().grOzellik->cellText(0, 0), baslik) << "the heading is shown by name, not by key";
+
+    // The product list reads as on the product search: state and currency by name.
+    const int satir = urunler.recordIndex();
+    EXPECT_EQ(view().grUrunAra->cellText(satir, 13), QStringLiteral("Aktif"));
+    const QString paraBirimi = view().grUrunAra->cellText(satir, 7);
+    EXPECT_TRUE(QStringList({QStringLiteral("TL"), QStringLiteral("USD"), QStringLiteral("EUR")}).contains(paraBirimi))
+        << paraBirimi.toStdString();
 }
 
 } // namespace
