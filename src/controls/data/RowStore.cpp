@@ -3,7 +3,6 @@
 #include "controls/sql/SqlError.h"
 
 #include <QString>
-#include <QtEndian>
 
 #include <cstring>
 #include <limits>
@@ -147,26 +146,8 @@ void RowStore::appendFetched(const SqlStatement &statement)
             break;
         case Kind::Bytes: {
             if (!null) {
-                QByteArrayView raw;
-                switch (source.form) {
-                case SqlStatement::CellSource::Form::Varying:
-                    raw = QByteArrayView(source.data + 2, qFromUnaligned<quint16>(source.data));
-                    break;
-                case SqlStatement::CellSource::Form::PaddedText: {
-                    qsizetype length = source.length;
-                    while (length > 0 && source.data[length - 1] == ' ')
-                        --length;
-                    raw = QByteArrayView(source.data, length);
-                    break;
-                }
-                case SqlStatement::CellSource::Form::Octets:
-                case SqlStatement::CellSource::Form::Fixed:
-                    raw = QByteArrayView(source.data, source.length);
-                    break;
-                case SqlStatement::CellSource::Form::Blob:
-                    raw = statement.raw(int(i));
-                    break;
-                }
+                const QByteArrayView raw =
+                    source.form == SqlStatement::CellSource::Form::Blob ? statement.raw(int(i)) : source.bytes();
                 if (column.bytes.size() + std::size_t(raw.size()) > std::numeric_limits<quint32>::max())
                     throw SqlError(QStringLiteral("%1 sütununun verisi belleğe sığmıyor.").arg(column.info.name));
                 column.bytes.append(raw.data(), std::size_t(raw.size()));

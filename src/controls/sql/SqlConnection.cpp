@@ -75,8 +75,6 @@ void SqlConnection::connect()
     }
     if (isConnected())
         return;
-    if (m_params.database.trimmed().isEmpty())
-        throw SqlError(QStringLiteral("Veritabanı dosyası belirtilmedi."));
     // An attach begun ahead with these settings is taken instead of a second one.
     unsigned int handle = AttachAhead::claim(m_params);
     if (!handle)

@@ -916,25 +916,11 @@ QString SqlStatement::text(int index) const
 
 QByteArrayView SqlStatement::raw(int index) const
 {
-    const XSQLVAR &var = d->out->sqlvar[index];
-    const char *data = var.sqldata;
-    switch (var.sqltype & ~1) {
-    case SQL_VARYING:
-        return QByteArrayView(data + 2, *reinterpret_cast<const unsigned short *>(data));
-    case SQL_TEXT: {
-        int length = var.sqllen;
-        if ((var.sqlsubtype & 0xFF) != 1) {
-            while (length > 0 && data[length - 1] == ' ')
-                --length;
-        }
-        return QByteArrayView(data, length);
-    }
-    case SQL_BLOB:
-        d->blobBytes = d->readBlob(*reinterpret_cast<const ISC_QUAD *>(data));
-        return d->blobBytes;
-    default:
-        return QByteArrayView(data, var.sqllen);
-    }
+    const CellSource source = cellSource(index);
+    if (source.form != CellSource::Form::Blob)
+        return source.bytes();
+    d->blobBytes = d->readBlob(*reinterpret_cast<const ISC_QUAD *>(source.data));
+    return d->blobBytes;
 }
 
 SqlStatement::CellSource SqlStatement::cellSource(int index) const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QtEndian>
 
 #include <memory>
 #include <vector>
@@ -98,6 +99,22 @@ public:
         Form form = Form::Fixed;
 
         bool isNull() const { return nullIndicator && *nullIndicator < 0; }
+        // The cell's bytes in every form but Blob: a text without its CHAR padding.
+        QByteArrayView bytes() const
+        {
+            switch (form) {
+            case Form::Varying:
+                return QByteArrayView(data + 2, qFromUnaligned<quint16>(data));
+            case Form::PaddedText: {
+                qsizetype used = length;
+                while (used > 0 && data[used - 1] == ' ')
+                    --used;
+                return QByteArrayView(data, used);
+            }
+            default:
+                return QByteArrayView(data, length);
+            }
+        }
     };
     CellSource cellSource(int index) const;
     // The value of a fixed-width cell (numbers, dates, times, flags) from its bytes.
