@@ -202,6 +202,14 @@ constexpr AddedColumn kAddedColumns[] = {
     {"FATURA", "FIRMA_TEDARIKCI_ID", "INTEGER"},
     {"FATURA", "KURUM_ID", "INTEGER"},
     {"FATURA", "FATURA_ISLEM_TURU_ID", "INTEGER"},
+    {"URUN", "URUN_ALT_GRUP_ID", "INTEGER"},
+    {"URUN", "URUN_KODU", "VARCHAR(60)"},
+    {"URUN", "TEDARIKCI_KODU", "VARCHAR(60)"},
+    {"URUN", "ALIS_TARIHI", "DATE"},
+    {"URUN", "BAKIM_BEDELI", "SMALLINT"},
+    {"URUN", "GARANTI", "SMALLINT"},
+    {"URUN", "GARANTI_BASLANGIC", "DATE"},
+    {"URUN", "GARANTI_SURESI", "INTEGER"},
 };
 
 } // namespace
