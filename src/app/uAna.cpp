@@ -2,8 +2,6 @@
 
 #include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
-#include "common/uGridDisaAktar.h"
-#include "common/uYetkiVer.h"
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlError.h"
 #include "controls/widgets/AlertManager.h"
@@ -193,8 +191,8 @@ void TfrmAna::FormCreate()
     dialoglariKur();
     ribbonKur();
     sistemKomutlariniKur();
-    disaAktarMenusunuKur();
-    zimmetVeYetkiMenuleriniKur();
+    gridMenusunuKur();
+    zimmetMenusunuKur();
     backstageKur();
     // The views are built on first use (FrameOlustur through their fields).
 
@@ -1203,7 +1201,7 @@ void TfrmAna::SetVeyButtonEditIslet(int aButtonIndex, ButtonEdit *editNesnesi, D
         filitrelenenNesne->expandAll();
 }
 
-// --- Zimmet Düşüm and user rights --------------------------------------------------
+// --- Zimmet Düşüm --------------------------------------------------
 
 namespace {
 
@@ -1218,19 +1216,6 @@ const QString ZimmetSarfIptalSql =
 const QString ZimmetGuncellenemedi = QStringLiteral("Bir Hatadan Dolayı, Zimmet güncelleme yapılamadı");
 const QString ZimmetGuncellemeBasligi = QStringLiteral("Zimmet Kayıt Güncelleme İşlemi");
 const QString ZimmetGuncellendi = QStringLiteral(" için Zimmet güncellemesi yapıldı.");
-
-const QString YetkiKaldirSql = QStringLiteral("UPDATE PERSONEL SET\r\nKULLANICI_ADI = '',\r\nSIFRE = '',\r\n"
-                                              "YONETICI_YETKI =0 \r\nWHERE ID = ");
-const QString YetkiSatirlariSilSql = QStringLiteral("DELETE FROM KOD_KULLANICI_YETKI WHERE KULLANICI_ID =");
-const QString YetkiDuzenlendi = QStringLiteral("Personel Yetkisi Düzenlendi");
-const QString YetkiVerilemedi = QStringLiteral("Bir hatadan dolayı\r\nPersonel Yetki Verilemedi.");
-const QString YetkiSatirlariSilinemedi =
-    QStringLiteral("Kullanıcı adı, şifre ve yönetici yetkisi kaldırıldı;\r\n"
-                   "ancak personelin yetki tanımları silinemedi.");
-const QString PersonelBulunamadi =
-    QStringLiteral("Personel kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir.");
-const QString YetkiPersoneliYok = QStringLiteral("Yetki Verilecek Personel Seçili Değil.\r\n"
-                                                 "Önce Personel Kaydını Seçiniz veya Kaydediniz.");
 
 // The ID of a list's current saved row; null when there is none (empty list, a row being inserted).
 QVariant kayitliSatirId(DataSet &liste)
@@ -1249,7 +1234,7 @@ QString personelAdi()
 
 } // namespace
 
-void TfrmAna::zimmetVeYetkiMenuleriniKur()
+void TfrmAna::zimmetMenusunuKur()
 {
     menZimmetDusum = new QMenu(this);
     menZimmetDusum->setObjectName(QStringLiteral("menZimmetDusum"));
@@ -1265,17 +1250,6 @@ void TfrmAna::zimmetVeYetkiMenuleriniKur()
     menZimmetDusum->addSeparator();
     komut("dxBarButton31", QStringLiteral("Düşümü İptal Et"), &TfrmAna::dxBarButton31Click);
     komut("dxBarButton32", QStringLiteral("Sarf kullanımını İptal Et"), &TfrmAna::dxBarButton32Click);
-
-    menGenel->addSeparator();
-    auto yetki = [this](const char *name, const QString &caption, void (TfrmAna::*handler)()) {
-        // Children of the menu: SetGridTiklama finds them there to show or hide them.
-        auto *a = new QAction(caption, menGenel);
-        a->setObjectName(QLatin1String(name));
-        menGenel->addAction(a);
-        connect(a, &QAction::triggered, this, handler);
-    };
-    yetki("menYetkiVer", QStringLiteral("Kullanıcı Yetkisi Ver"), &TfrmAna::menYetkiVerClick);
-    yetki("menYetkiYok", QStringLiteral("Kullanıcı Yetkisini Kaldır"), &TfrmAna::menYetkiYokClick);
 }
 
 void TfrmAna::SetZimmetGuncelle(const QString &sql, const QString &baslik, const QString &metin)
@@ -1329,50 +1303,6 @@ void TfrmAna::dxBarButton32Click()
 {
     SetZimmetGuncelle(ZimmetSarfIptalSql, QStringLiteral("Zimmet sarf malzeme iptali"),
                       QStringLiteral(" sarf malzeme kullanımı iptal edildi"));
-}
-
-void TfrmAna::menYetkiVerClick()
-{
-    DataSet &personel = DmGenel->qryPersonel;
-    const QVariant id = kayitliSatirId(personel);
-    if (!id.isValid()) {
-        SetMesajGoster(YetkiPersoneliYok);
-        return;
-    }
-    const QString ad = personelAdi();
-    TfrmYetkiVer dialog(id.toInt(), personel.fieldByName(QStringLiteral("AD_SOYAD")).asString(),
-                        personel.fieldByName(QStringLiteral("KULLANICI_ADI")).asString(),
-                        personel.fieldByName(QStringLiteral("YONETICI_YETKI")).asInteger() == 1, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    VeyMsg->show(QStringLiteral("Kullanıcı Yetki İşlemi"),
-                 ad + QStringLiteral(" için Kullanıcı Yetkisi Verildi."));
-}
-
-void TfrmAna::menYetkiYokClick()
-{
-    DataSet &personel = DmGenel->qryPersonel;
-    // An empty list has no staff member: no statement without an ID is sent.
-    const QVariant id = kayitliSatirId(personel);
-    if (!id.isValid()) {
-        SetMesajGoster(YetkiVerilemedi);
-        return;
-    }
-    // The same ID for both statements: re-reading the list may move its current row.
-    const QString idMetni = id.toString();
-    if (!GetSqlCalistir(YetkiKaldirSql + idMetni, &personel)) {
-        SetSonSqlHatasiGoster(YetkiVerilemedi);
-        return;
-    }
-    if (DmGenel->sqlCalistir.rowsAffected() != 1) {
-        SetMesajGoster(YetkiVerilemedi + QStringLiteral("\r\n") + PersonelBulunamadi);
-        return;
-    }
-    if (!GetSqlCalistir(YetkiSatirlariSilSql + idMetni, &personel)) {
-        SetSonSqlHatasiGoster(YetkiSatirlariSilinemedi);
-        return;
-    }
-    SetMesajGoster(YetkiDuzenlendi);
 }
 
 // --- Products ----------------------------------------------------------------------
@@ -1551,77 +1481,4 @@ void TfrmAna::dxBarButton24Click()
     frmFatura->rgbFatTuru->setItemIndex(1);
     SetOfisSayfaGoster(frmFatura->syfFatSatis);
     frmFatura->exec();
-}
-
-// --- Grid export and copy (menGenel) ----------------------------------------------------
-
-void TfrmAna::disaAktarMenusunuKur()
-{
-    auto oge = [this](const char *name, const QString &caption, void (TfrmAna::*handler)()) {
-        auto *a = new QAction(caption, menGenel);
-        a->setObjectName(QLatin1String(name));
-        menGenel->addAction(a);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    oge("ExceleGnder1", QStringLiteral("Excel'e Aktar"), &TfrmAna::ExceleGnder1Click);
-    oge("ExceleAktarxlsx1", QStringLiteral("Excel'e Aktar (xlsx)"), &TfrmAna::ExceleAktarxlsx1Click);
-    oge("HtmleGnder1", QStringLiteral("Html'e Aktar"), &TfrmAna::HtmleGnder1Click);
-    oge("exteGnder1", QStringLiteral("Text'e Aktar"), &TfrmAna::exteGnder1Click);
-    oge("XmleGnder1", QStringLiteral("Xml'e Aktar"), &TfrmAna::XmleGnder1Click);
-    oge("PDFeAktar1", QStringLiteral("PDF'e Aktar"), &TfrmAna::PDFeAktar1Click)->setVisible(false);
-    menGenel->addSeparator()->setObjectName(QStringLiteral("N4"));
-    oge("Kopyala1", QStringLiteral("Hücre Kopyala"), &TfrmAna::Kopyala1Click);
-    oge("SatrKopyala1", QStringLiteral("Satır Kopyala"), &TfrmAna::SatrKopyala1Click);
-    oge("mnKopyala1", QStringLiteral("Tümünü Kopyala"), &TfrmAna::mnKopyala1Click);
-    // Every read-only grid offers this menu, unless it brings its own.
-    SetGridMenusuKur(menGenel);
-}
-
-void TfrmAna::ExceleGnder1Click()
-{
-    SetMenuGridDisaAktar(0);
-}
-
-void TfrmAna::ExceleAktarxlsx1Click()
-{
-    SetMenuGridDisaAktar(1);
-}
-
-void TfrmAna::HtmleGnder1Click()
-{
-    SetMenuGridDisaAktar(2);
-}
-
-void TfrmAna::exteGnder1Click()
-{
-    SetMenuGridDisaAktar(4);
-}
-
-void TfrmAna::XmleGnder1Click()
-{
-    SetMenuGridDisaAktar(3);
-}
-
-void TfrmAna::PDFeAktar1Click()
-{
-    SetMenuGridDisaAktar(5);
-}
-
-// The cell under the pointer when the menu was opened.
-void TfrmAna::Kopyala1Click()
-{
-    SetGridHucreKopyala();
-}
-
-// The selected records.
-void TfrmAna::SatrKopyala1Click()
-{
-    SetGridSatirKopyala(false);
-}
-
-// Every record of the grid.
-void TfrmAna::mnKopyala1Click()
-{
-    SetGridSatirKopyala(true);
 }

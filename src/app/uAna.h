@@ -232,9 +232,13 @@ public:
     void SatrKopyala1Click();
     void mnKopyala1Click();
 
-    // User rights of the current staff row (DmGenel->qryPersonel), from menGenel.
+    // User rights of the current staff row (DmGenel->qryPersonel), from menGenel, which
+    // offers them only when opened on a staff row (uAnaGridMenu.cpp). Withdrawing asks
+    // first and refuses the logged-in user, the start-up user and the last administrator.
     void menYetkiVerClick();
     void menYetkiYokClick();
+    // menGenel is about to open: the rights items are shown on a staff row only.
+    void menGenelPopup();
 
     // Record operations shared by the screens.
     bool GetVeyMusteriVarMi(TMusteriBul musteriBulDetayi);
@@ -268,10 +272,13 @@ private:
     void backstageKur();
     void ayarlarSayfasiKur();
     void ayarlarBagla();
+    // The update address as stored, into its field; and the field's text into the store.
+    void guncellemeAdresiniGoster();
+    void guncellemeAdresiniKaydet();
     void dialoglariKur();
-    void zimmetVeYetkiMenuleriniKur();
-    // menGenel's export and copy items, before the user-rights items.
-    void disaAktarMenusunuKur();
+    void zimmetMenusunuKur();
+    // menGenel: export and copy items, then the user-rights items.
+    void gridMenusunuKur();
     void SetZimmetGuncelle(const QString &sql, const QString &baslik, const QString &metin);
     // Asks what to do with unsaved changes of the shared queries; false keeps the program open.
     bool kayitsizDegisiklikleriSor();

@@ -115,3 +115,10 @@ DogrulamaSonucu TcKimlikNoDogrula(const QString &tcKimlikNo)
         return DogrulamaSonucu::Hatali(QStringLiteral("T.C. Kimlik No kontrol basamakları tutmuyor."));
     return DogrulamaSonucu::Gecerli();
 }
+
+DogrulamaSonucu GirildiyseDogrula(const QString &numara, DogrulamaSonucu (*dogrula)(const QString &))
+{
+    if (numara.trimmed().isEmpty())
+        return DogrulamaSonucu::Gecerli();
+    return dogrula(numara);
+}

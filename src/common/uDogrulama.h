@@ -30,3 +30,7 @@ DogrulamaSonucu VergiNoDogrula(const QString &vergiNo);
 // A Turkish identity number (T.C. Kimlik No): eleven digits, the first not 0,
 // the tenth and eleventh its two check digits.
 DogrulamaSonucu TcKimlikNoDogrula(const QString &tcKimlikNo);
+
+// A number left empty is no number to check: it passes; a typed one goes through
+// `dogrula` (VergiNoDogrula, TcKimlikNoDogrula).
+DogrulamaSonucu GirildiyseDogrula(const QString &numara, DogrulamaSonucu (*dogrula)(const QString &));

@@ -457,14 +457,8 @@ void SetGridTiklama(DataGrid *grid, int x, int y)
         return;
     sonGrid = grid;
     sonGridGorunum = grid->view();
-    // The user-rights items belong to the staff list only.
-    if (frmAna && frmAna->menGenel) {
-        const bool personel = grid->objectName() == QLatin1String("grPersonel");
-        for (const char *name : {"menYetkiVer", "menYetkiYok"}) {
-            if (QAction *item = frmAna->menGenel->findChild<QAction *>(QLatin1String(name)))
-                item->setVisible(personel);
-        }
-    }
+    // The user-rights items are shown or hidden by the grid menu itself, each time it
+    // opens (TfrmAna::menGenelPopup), from the grid it opens on.
 }
 
 void SetGridSiteTiklama(QWidget *control, int x, int y)

@@ -3,7 +3,10 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class CheckBox;
+class DataSet;
 class QLabel;
 class QPushButton;
 class TextEdit;
@@ -32,4 +35,26 @@ public:
 
 private:
     qint32 m_personelId;
+    QString m_adSoyad;
 };
+
+// The staff member a rights command acts on: the current saved row of the staff list.
+struct YetkiPersoneli
+{
+    qint32 id = 0;
+    QString adSoyad;
+    QString kullaniciAdi;
+    bool yonetici = false;
+};
+// None for an empty list or a member still being entered.
+std::optional<YetkiPersoneli> GetYetkiPersoneli(DataSet &personel);
+
+// Why withdrawing the member's access would lock users out of the program: the user
+// logged in now, the built-in user the program logs in with at start, or the last
+// member who can log in as administrator. Empty when it may be withdrawn. Read from
+// the database, not from a list that may be stale.
+QString GetYetkiKaldirmaEngeli(qint32 personelId, const QString &adSoyad);
+// The same for a grant that changes the built-in user's name or password, or takes
+// the administrator flag from the last administrator.
+QString GetYetkiDegistirmeEngeli(qint32 personelId, const QString &adSoyad, const QString &kullaniciAdi,
+                                 const QString &sifre, bool yonetici);

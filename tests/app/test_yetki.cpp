@@ -1,23 +1,35 @@
 // User rights from the main window's grid menu: granting a staff member a user
-// name, password and role (then logging in with them), and withdrawing them.
+// name, password and role (then logging in with them), and withdrawing them; the
+// items offered only on a chosen staff row, the question first, and the refusals
+// that keep the program from locking everyone out.
 #include "app/uAna.h"
 #include "common/uOrtakIslemler.h"
 #include "common/uYetkiVer.h"
 #include "controls/data/DataSet.h"
 #include "controls/widgets/AlertManager.h"
+#include "controls/widgets/DataGrid.h"
 #include "controls/widgets/Editors.h"
 #include "controls/widgets/MessageBox.h"
+#include "controls/widgets/PageControl.h"
 #include "controls/widgets/ProcessExit.h"
 #include "controls/widgets/TaskDialog.h"
 #include "data/uDmGenel.h"
+#include "data/uDmKod.h"
 #include "login/User.h"
+#include "login/uGiris.h"
+#include "staff/ufrmFirma.h"
 #include "support/CaseText.h"
 #include "support/ModalHelper.h"
 #include "support/TestProgram.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +39,12 @@ using Alert = QPair<QString, QString>;
 
 const QString Duzenlendi = QStringLiteral("Personel Yetkisi Düzenlendi");
 const QString Verilemedi = QStringLiteral("Bir hatadan dolayı\r\nPersonel Yetki Verilemedi.");
+// The question's own lines: what withdrawing does, and whom it names.
+const QString Soru = QStringLiteral("Kullanıcı adı, şifre ve yönetici yetkisi silinir; personel programa giremez.");
+const QString AyseSorusu =
+    QStringLiteral("\"Ayşe Demir\" Personelinin Kullanıcı Yetkisini Kaldırmak İstediğinizden Emin misiniz?");
+const int YetkiyiKaldir = 100;
+const int Iptal = 101;
 
 class Yetki : public ::testing::Test
 {
@@ -125,16 +143,18 @@ TEST_F(Yetki, WithdrawingClearsTheColumnsAndTheRightsRowsAndCanBeRepeated)
 
     QAction *kaldir = ana().menGenel->findChild<QAction *>(QStringLiteral("menYetkiYok"));
     ASSERT_TRUE(kaldir);
+    TaskDialog::queueAnswer(YetkiyiKaldir);
     kaldir->trigger();
-    EXPECT_EQ(messages(), QStringList{Duzenlendi});
+    EXPECT_EQ(messages(), (QStringList{Soru, Duzenlendi}));
     EXPECT_EQ(erisim(ayse), QStringLiteral("||0"));
     EXPECT_EQ(yetkiSatiri(ayse), 0);
     EXPECT_EQ(deger(QStringLiteral("SELECT COUNT(*) FROM KOD_KULLANICI_YETKI")).toInt(), digerleri);
     EXPECT_EQ(personel().fieldByName(QStringLiteral("KULLANICI_ADI")).asString(), QString())
         << "the list re-read";
 
+    TaskDialog::queueAnswer(YetkiyiKaldir);
     kaldir->trigger();
-    EXPECT_EQ(messages(), (QStringList{Duzenlendi, Duzenlendi}));
+    EXPECT_EQ(messages(), (QStringList{Soru, Duzenlendi, Soru, Duzenlendi}));
     EXPECT_EQ(erisim(ayse), QStringLiteral("||0"));
     EXPECT_EQ(erisim(1), QStringLiteral("Vey|1|1")) << "nobody else is touched";
 }
@@ -148,12 +168,14 @@ TEST_F(Yetki, ARefusedDeleteOfTheRightsRowsIsNotAnnouncedAsDone)
     personeleGit(QStringLiteral("Ayşe Demir"));
     const int ayse = id();
 
+    TaskDialog::queueAnswer(YetkiyiKaldir);
     ana().menYetkiYokClick();
     const QStringList shown = messages();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_NE(shown.first(), Duzenlendi);
-    EXPECT_TRUE(shown.first().contains(QStringLiteral("yetki tanımları silinemedi")))
-        << shown.first().toStdString();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.first(), Soru);
+    EXPECT_NE(shown.last(), Duzenlendi);
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("yetki tanımları silinemedi")))
+        << shown.last().toStdString();
     EXPECT_EQ(yetkiSatiri(ayse), 2);
     EXPECT_EQ(erisim(ayse), QStringLiteral("||0")) << "the first statement stands, as the message says";
 }
@@ -197,6 +219,7 @@ TEST_F(Yetki, GrantedAccessLogsIn)
         TfrmAna::DurumMetni(QStringLiteral("Emre Çelik"), 1));
 
     // Withdrawn again, the same name and password no longer get in.
+    TaskDialog::queueAnswer(YetkiyiKaldir);
     ana().menYetkiYokClick();
     TNorvaleKullanici sonra;
     sonra.setBaglanti(&program.dmGenel->con);
@@ -263,6 +286,274 @@ TEST_F(Yetki, KeepingOnesOwnNameIsNoClash)
     yetkiVer(QStringLiteral("ayse"), QStringLiteral("yeni"), QStringLiteral("yeni"), false);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(erisim(ayse), QStringLiteral("ayse|yeni|0"));
+}
+
+// --- The grid menu on the firm card ------------------------------------------------
+
+// The firm card as "Firma Kartı" shows it, on its staff page.
+class YetkiMenusu : public Yetki
+{
+protected:
+    void SetUp() override
+    {
+        Yetki::SetUp();
+        program.dmGenel->qryFirma.open();
+        SetSorguAc(&program.dmKod->qryDepartman, false);
+        SetSorguAc(&program.dmKod->qryUnvan, false);
+        firma().resize(1100, 700);
+        firma().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&firma()));
+        sayfa(firma().syfPersonel);
+    }
+    void TearDown() override
+    {
+        ana().menGenel->hide();
+        firma().hide();
+        Yetki::TearDown();
+    }
+
+    TfrmFirma &firma() { return *program.firma; }
+    QAction *oge(const char *name) { return ana().menGenel->findChild<QAction *>(QLatin1String(name)); }
+    void sayfa(TabSheet *sheet)
+    {
+        QTabBar *tabs = firma().SayfaFirma->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(firma().SayfaFirma->indexOf(sheet)).center());
+        ASSERT_EQ(firma().SayfaFirma->activeSheet(), sheet);
+    }
+    // A right click on a row as the user makes it: the press chooses the row, then the menu opens.
+    void sagTikla(DataGrid *grid, int row)
+    {
+        ana().menGenel->hide();
+        QTableView *view = grid->view();
+        const QPoint at = view->visualRect(view->model()->index(row, 1)).center();
+        QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &event);
+        ASSERT_TRUE(ana().menGenel->isVisible());
+    }
+    int satir(const QString &adSoyad) { return personel().find(QStringLiteral("AD_SOYAD"), adSoyad); }
+    bool yetkiOgeleriGorunur() { return oge("menYetkiVer")->isVisible() && oge("menYetkiYok")->isVisible(); }
+    bool yetkiOgeleriGizli() { return !oge("menYetkiVer")->isVisible() && !oge("menYetkiYok")->isVisible(); }
+};
+
+TEST_F(YetkiMenusu, TheItemsAreOfferedOnAChosenStaffRowOnlyAndComeBackAfterOtherGrids)
+{
+    const int ayse = satir(QStringLiteral("Ayşe Demir"));
+    ASSERT_GE(ayse, 0);
+    sagTikla(firma().vPersonel, ayse);
+    EXPECT_TRUE(yetkiOgeleriGorunur());
+    EXPECT_EQ(personel().recordIndex(), ayse) << "the row under the pointer is the one chosen";
+
+    // The firm's address list shows no staff member: nothing to grant or withdraw there.
+    sayfa(firma().syfAdres);
+    ASSERT_GT(firma().grFirmaAdres->model()->rowCount(), 0);
+    sagTikla(firma().grFirmaAdres, 0);
+    EXPECT_TRUE(yetkiOgeleriGizli());
+    EXPECT_TRUE(oge("Kopyala1")->isVisible()) << "export and copy stay";
+    // A press on a grid that reports its presses (product search, systems) used to hide them for good.
+    SetGridTiklama(firma().grFirmaAdres, 5, 30);
+
+    sayfa(firma().syfPersonel);
+    const int emre = satir(QStringLiteral("Emre Çelik"));
+    sagTikla(firma().vPersonel, emre);
+    EXPECT_TRUE(yetkiOgeleriGorunur());
+    EXPECT_EQ(personel().recordIndex(), emre);
+
+    // Below the rows no staff member is chosen by the click.
+    ana().menGenel->hide();
+    QTableView *view = firma().vPersonel->view();
+    const QPoint bos(10, view->viewport()->height() - 3);
+    ASSERT_FALSE(view->indexAt(bos).isValid());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, bos, view->viewport()->mapToGlobal(bos));
+    QApplication::sendEvent(view->viewport(), &event);
+    ASSERT_TRUE(ana().menGenel->isVisible());
+    EXPECT_TRUE(yetkiOgeleriGizli());
+}
+
+TEST_F(YetkiMenusu, WithdrawingAsksNamingTheChosenMemberAndIptalChangesNothing)
+{
+    const int ayseId = deger(QStringLiteral("SELECT ID FROM PERSONEL WHERE ADI = 'Ayşe'")).toInt();
+    sagTikla(firma().vPersonel, satir(QStringLiteral("Ayşe Demir")));
+    ASSERT_TRUE(yetkiOgeleriGorunur());
+    ana().menGenel->hide();
+    TaskDialog::queueAnswer(Iptal);
+    oge("menYetkiYok")->trigger();
+
+    ASSERT_EQ(TaskDialog::history().size(), 1);
+    EXPECT_EQ(TaskDialog::history().first().instruction, AyseSorusu);
+    EXPECT_EQ(erisim(ayseId), QStringLiteral("ayse|ayse123|0"));
+    EXPECT_EQ(yetkiSatiri(ayseId), 2);
+
+    sagTikla(firma().vPersonel, satir(QStringLiteral("Ayşe Demir")));
+    ana().menGenel->hide();
+    TaskDialog::queueAnswer(YetkiyiKaldir);
+    oge("menYetkiYok")->trigger();
+    EXPECT_EQ(messages(), (QStringList{Soru, Soru, Duzenlendi}));
+    EXPECT_EQ(erisim(ayseId), QStringLiteral("||0"));
+    EXPECT_EQ(yetkiSatiri(ayseId), 0);
+    EXPECT_EQ(erisim(1), QStringLiteral("Vey|1|1"));
+}
+
+// --- Refusals: nobody locks the program ------------------------------------------
+
+struct EngelCase
+{
+    const char *name;
+    // Statements that shape the staff rows first.
+    std::vector<const char *> hazirlik;
+    // Who is logged in (null: the start-up user, as the program starts).
+    const char *girisAdi;
+    const char *girisSifresi;
+    const char *hedef;
+    const char *neden;
+};
+
+void PrintTo(const EngelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const char *const SistemYoneticisiAdminDegil = "UPDATE PERSONEL SET YONETICI_YETKI = 0 WHERE ID = 1";
+const char *const AyseAdmin = "UPDATE PERSONEL SET YONETICI_YETKI = 1 WHERE ADI = 'Ayşe'";
+
+class YetkiKaldirmaEngeli : public Yetki, public ::testing::WithParamInterface<EngelCase>
+{
+};
+
+TEST_P(YetkiKaldirmaEngeli, SaysWhyAsksNothingAndChangesNothing)
+{
+    const EngelCase &c = GetParam();
+    for (const char *sql : c.hazirlik)
+        program.dmGenel->con.execute(QString::fromUtf8(sql));
+    if (c.girisAdi) {
+        TNorvaleKullanici *giris = program.giris->NorvaleKullanici1;
+        giris->GirisBilgileri().KullaniciAdi = QString::fromUtf8(c.girisAdi);
+        giris->GirisBilgileri().Sifresi = QString::fromUtf8(c.girisSifresi);
+        ASSERT_NO_THROW(giris->setGiris(true));
+        ASSERT_TRUE(giris->Giris());
+    }
+    personel().refresh();
+    personeleGit(QString::fromUtf8(c.hedef));
+    const int hedef = id();
+    const QString once = erisim(hedef);
+    const int satirlar = yetkiSatiri(hedef);
+
+    TaskDialog::queueAnswer(YetkiyiKaldir); // never asked for
+    ana().menYetkiYokClick();
+
+    ASSERT_EQ(TaskDialog::history().size(), 1) << messages().join(QLatin1Char('|')).toStdString();
+    const QString mesaj = messages().first();
+    EXPECT_TRUE(mesaj.startsWith(QStringLiteral("Kullanıcı Yetkisi Kaldırılamadı.\r\n\"") +
+                                 QString::fromUtf8(c.hedef) + QStringLiteral("\"")))
+        << mesaj.toStdString();
+    EXPECT_TRUE(mesaj.contains(QString::fromUtf8(c.neden))) << mesaj.toStdString();
+    EXPECT_EQ(erisim(hedef), once);
+    EXPECT_EQ(yetkiSatiri(hedef), satirlar);
+
+    // The next start still gets in with the built-in user.
+    TNorvaleKullanici baslangic;
+    baslangic.setBaglanti(&program.dmGenel->con);
+    baslangic.GirisBilgileri().KullaniciAdi = BaslangicKullaniciAdi;
+    baslangic.GirisBilgileri().Sifresi = BaslangicSifresi;
+    ASSERT_NO_THROW(baslangic.setGiris(true)) << MessageBox::shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(baslangic.Giris());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, YetkiKaldirmaEngeli,
+    ::testing::Values(
+        EngelCase{"TheLoggedInUser", {}, nullptr, nullptr, "Sistem Yöneticisi",
+                  "şu an programı kullanan kullanıcıdır; kendi kullanıcı yetkinizi kaldıramazsınız."},
+        EngelCase{"TheStartUpUserWhileAnotherIsLoggedIn", {}, "ayse", "ayse123", "Sistem Yöneticisi",
+                  "programın açılışta giriş yaptığı kullanıcıdır; yetkisi kaldırılırsa program açılamaz."},
+        EngelCase{"TheLastAdministrator", {SistemYoneticisiAdminDegil, AyseAdmin}, nullptr, nullptr, "Ayşe Demir",
+                  "programa yönetici olarak girebilen son kullanıcıdır"},
+        // An administrator flag without a user name and password lets nobody in.
+        EngelCase{"AnAdministratorWhoCannotLogInDoesNotCount",
+                  {SistemYoneticisiAdminDegil, AyseAdmin, "UPDATE PERSONEL SET YONETICI_YETKI = 1 WHERE ADI = 'Emre'"},
+                  nullptr,
+                  nullptr,
+                  "Ayşe Demir",
+                  "programa yönetici olarak girebilen son kullanıcıdır"}),
+    [](const ::testing::TestParamInfo<EngelCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Yetki, AnotherAdministratorLetsTheFormerLastOneGo)
+{
+    program.dmGenel->con.execute(QString::fromUtf8(SistemYoneticisiAdminDegil));
+    program.dmGenel->con.execute(QString::fromUtf8(AyseAdmin));
+    program.dmGenel->con.execute(QStringLiteral(
+        "UPDATE PERSONEL SET KULLANICI_ADI = 'emre', SIFRE = 'gizli', YONETICI_YETKI = 1 WHERE ADI = 'Emre'"));
+    personel().refresh();
+    personeleGit(QStringLiteral("Ayşe Demir"));
+    const int ayse = id();
+    TaskDialog::queueAnswer(YetkiyiKaldir);
+    ana().menYetkiYokClick();
+    EXPECT_EQ(messages(), (QStringList{Soru, Duzenlendi}));
+    EXPECT_EQ(erisim(ayse), QStringLiteral("||0"));
+}
+
+// --- Granting: the start-up user and the last administrator ----------------------
+
+struct BaslangicCase
+{
+    const char *name;
+    const char *user;
+    const char *password;
+    bool yonetici;
+    const char *messageStart;
+};
+
+void PrintTo(const BaslangicCase &c, std::ostream *os)
+{
+    *os << casetext::quoted(c.user) << " / " << casetext::quoted(c.password) << (c.yonetici ? " yönetici" : "")
+        << " -> " << casetext::quoted(c.messageStart);
+}
+
+class BaslangicKullanicisiYetkisi : public Yetki, public ::testing::WithParamInterface<BaslangicCase>
+{
+};
+
+TEST_P(BaslangicKullanicisiYetkisi, IsNotChangedSoThatTheProgramCannotStart)
+{
+    const BaslangicCase &c = GetParam();
+    personeleGit(QStringLiteral("Sistem Yöneticisi"));
+    bool acikKaldi = false;
+    yetkiVer(QString::fromUtf8(c.user), QString::fromUtf8(c.password), QString::fromUtf8(c.password), c.yonetici,
+             &acikKaldi);
+    EXPECT_TRUE(acikKaldi);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QString::fromUtf8(c.messageStart))) << messages().first().toStdString();
+    EXPECT_EQ(erisim(1), QStringLiteral("Vey|1|1"));
+    EXPECT_TRUE(ana().VeyMsg->history().isEmpty());
+}
+
+const char *const BaslangicDegismez =
+    "Kullanıcı Yetkisi Değiştirilemedi.\r\n\"Sistem Yöneticisi\" programın açılışta giriş yaptığı kullanıcıdır; "
+    "kullanıcı adı ya da şifresi değiştirilirse program açılamaz.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BaslangicKullanicisiYetkisi,
+    ::testing::Values(BaslangicCase{"Renaming", "Yonetici", "1", true, BaslangicDegismez},
+                      BaslangicCase{"NewPassword", "Vey", "2", true, BaslangicDegismez},
+                      BaslangicCase{"TakingTheLastAdministratorFlag", "Vey", "1", false,
+                                    "Kullanıcı Yetkisi Değiştirilemedi.\r\n\"Sistem Yöneticisi\" programa yönetici "
+                                    "olarak girebilen son kullanıcıdır"}),
+    [](const ::testing::TestParamInfo<BaslangicCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Yetki, TheStartUpUsersNameInOtherLettersAndTheSamePasswordAreNoChange)
+{
+    personeleGit(QStringLiteral("Sistem Yöneticisi"));
+    yetkiVer(QStringLiteral("VEY"), BaslangicSifresi, BaslangicSifresi, true);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(erisim(1), QStringLiteral("VEY|1|1"));
+
+    TNorvaleKullanici baslangic;
+    baslangic.setBaglanti(&program.dmGenel->con);
+    baslangic.GirisBilgileri().KullaniciAdi = BaslangicKullaniciAdi;
+    baslangic.GirisBilgileri().Sifresi = BaslangicSifresi;
+    ASSERT_NO_THROW(baslangic.setGiris(true));
+    EXPECT_TRUE(baslangic.Giris());
 }
 
 } // namespace
