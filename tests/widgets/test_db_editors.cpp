@@ -4,17 +4,24 @@
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlConnection.h"
 #include "controls/sql/SqlScript.h"
+#include "controls/widgets/DataGrid.h"
 #include "controls/widgets/DbEditors.h"
+#include "controls/widgets/MessageBox.h"
+#include "controls/widgets/Navigator.h"
 #include "support/ModalHelper.h"
 #include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
+#include "support/TestProgram.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -477,6 +484,179 @@ TEST_F(DbEditorTest, EditorsTakeTheirColumnsLimits)
     EXPECT_EQ(InputNotice::last(f.name), QStringLiteral("En fazla 60 karakter girilebilir."));
     items.post();
     EXPECT_EQ(sqlText(stored("AD")), QString(60, QLatin1Char('x')));
+}
+
+// --- A date typed that does not exist -----------------------------------------------
+
+const QString NoSuchDate = QStringLiteral("31.02.2024");
+const QString NoSuchDateRefusal =
+    QStringLiteral("Kayıt İşlemi Yapılamadı!\r\nKayıt Tarihi: 31.02.2024 geçerli bir tarih değil.");
+
+// The record form with what else leaves a row: a navigator and a grid of the rows.
+struct RowRoads
+{
+    explicit RowRoads(RecordForm &form, DataSource *source) : navigator(source, &form.window)
+    {
+        auto *label = new QLabel(QStringLiteral("&Kayıt Tarihi:"), &form.window);
+        label->setBuddy(form.date);
+        form.window.layout()->addWidget(label);
+        form.window.layout()->addWidget(&navigator);
+        grid.setParent(&form.window);
+        grid.setDataSource(source);
+        grid.setColumns({{QStringLiteral("AD"), QStringLiteral("Adı")}});
+        form.window.layout()->addWidget(&grid);
+    }
+
+    Navigator navigator;
+    DataGrid grid;
+};
+
+void typeDate(DateEdit *date, const QString &text)
+{
+    date->setFocus();
+    date->lineEdit()->selectAll();
+    QTest::keyClick(date->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(date->lineEdit(), text);
+}
+
+struct LeaveCase
+{
+    const char *name;
+    std::function<void(DataSet &items, RowRoads &roads)> leave;
+};
+
+void PrintTo(const LeaveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DateRefusal : public DbEditorTest, public ::testing::WithParamInterface<std::tuple<LeaveCase, bool>>
+{
+protected:
+    TestSeams seams;
+};
+
+// Whatever would post the row (or leave it), the date that does not exist stops it, says
+// which field and why, and stays as typed; nothing reaches the database.
+TEST_P(DateRefusal, EveryRoadOutOfTheRowIsRefusedNamingTheField)
+{
+    const auto &[road, nameTyped] = GetParam();
+    RecordForm &f = makeForm();
+    RowRoads roads(f, &source);
+    activate(f.window);
+    items.open();
+    items.edit();
+    if (nameTyped) {
+        f.name->setFocus();
+        f.name->selectAll();
+        QTest::keyClicks(f.name, QStringLiteral("Lens"));
+    }
+    typeDate(f.date, NoSuchDate);
+    f.name->setFocus(); // the editor is left, as a click on a button leaves it
+
+    try {
+        road.leave(items, roads);
+    } catch (const PostAborted &) {
+        // a post refused by a check throws; the check has spoken
+    }
+    QCoreApplication::processEvents(); // a grid goes back to the row after the event
+
+    EXPECT_EQ(MessageBox::shownTexts(), QStringList{NoSuchDateRefusal});
+    EXPECT_EQ(f.date->text(), NoSuchDate);
+    EXPECT_TRUE(f.date->fieldLink()->hasError());
+    EXPECT_EQ(items.state(), DataSetState::Edit);
+    EXPECT_EQ(items.recordIndex(), 0);
+    EXPECT_EQ(roads.grid.view()->currentIndex().row(), 0);
+    EXPECT_EQ(f.name->text(), nameTyped ? QStringLiteral("Lens") : QStringLiteral("Kamera"));
+    EXPECT_EQ(sqlText(stored("TARIH")), QStringLiteral("2024-03-15"));
+    EXPECT_EQ(sqlText(stored("AD")), QStringLiteral("Kamera"));
+    EXPECT_TRUE(f.date->lineEdit()->hasFocus()) << "the user corrects it where it was typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, DateRefusal,
+    ::testing::Combine(
+        ::testing::Values(LeaveCase{"Post", [](DataSet &items, RowRoads &) { items.post(); }},
+                          LeaveCase{"Next", [](DataSet &items, RowRoads &) { items.next(); }},
+                          LeaveCase{"Refresh", [](DataSet &items, RowRoads &) { items.refresh(); }},
+                          LeaveCase{"Append", [](DataSet &items, RowRoads &) { items.append(); }},
+                          LeaveCase{"Navigator",
+                                    [](DataSet &, RowRoads &roads) {
+                                        roads.navigator.button(Navigator::Button::Next)->click();
+                                    }},
+                          LeaveCase{"GridRow",
+                                    [](DataSet &, RowRoads &roads) {
+                                        QAbstractItemView *view = roads.grid.view();
+                                        const QRect cell = view->visualRect(view->model()->index(1, 0));
+                                        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                                    }}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<LeaveCase, bool>> &info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "_WithAnotherChange" : "_DateOnly");
+    });
+
+TEST_F(DbEditorTest, ARefusedDateCorrectedEmptiedOrCancelled)
+{
+    TestSeams seams;
+    RecordForm &f = makeForm();
+    RowRoads roads(f, &source);
+    activate(f.window);
+    items.open();
+
+    // Corrected: the post goes through with the date now typed.
+    items.edit();
+    typeDate(f.date, NoSuchDate);
+    EXPECT_THROW(items.post(), PostAborted);
+    typeDate(f.date, QStringLiteral("28.02.2024"));
+    items.post();
+    EXPECT_EQ(sqlText(stored("TARIH")), QStringLiteral("2024-02-28"));
+    EXPECT_FALSE(f.date->fieldLink()->hasError());
+    EXPECT_EQ(MessageBox::shownTexts().size(), 1);
+
+    // Cancelled: the stored date comes back, unmarked.
+    items.edit();
+    typeDate(f.date, NoSuchDate);
+    f.name->setFocus();
+    items.cancel();
+    EXPECT_EQ(f.date->text(), QStringLiteral("28.02.2024"));
+    EXPECT_FALSE(f.date->hasInvalidInput());
+    EXPECT_FALSE(f.date->fieldLink()->hasError());
+
+    // Emptied: a nullable date may be left empty.
+    items.edit();
+    typeDate(f.date, NoSuchDate);
+    typeDate(f.date, QString());
+    items.post();
+    EXPECT_EQ(sqlText(stored("TARIH")), QStringLiteral("<null>"));
+    EXPECT_EQ(MessageBox::shownTexts().size(), 1);
+
+    // A new row is refused the same way; given up, it leaves nothing.
+    items.append();
+    f.name->setFocus();
+    QTest::keyClicks(f.name, QStringLiteral("Lens"));
+    typeDate(f.date, NoSuchDate);
+    EXPECT_THROW(items.post(), PostAborted);
+    EXPECT_EQ(MessageBox::shownTexts().size(), 2);
+    EXPECT_EQ(items.state(), DataSetState::Insert);
+    EXPECT_EQ(f.date->text(), NoSuchDate);
+    EXPECT_EQ(connection.scalar(QStringLiteral("SELECT COUNT(*) FROM EDITOR_TEST")).toInt(), 2);
+    items.cancel();
+    EXPECT_EQ(f.date->text(), QString()) << "the first row's date, emptied above";
+    EXPECT_FALSE(f.date->hasInvalidInput());
+    EXPECT_EQ(items.state(), DataSetState::Browse);
+}
+
+TEST_F(DbEditorTest, TheRefusalNamesTheFieldAsTheUserKnowsIt)
+{
+    RecordForm &f = makeForm();
+    items.open();
+    EXPECT_EQ(f.date->fieldLink()->caption(), QStringLiteral("TARIH")) << "no label: the column";
+    auto *label = new QLabel(QStringLiteral("&Alış Tarihi:"), &f.window);
+    label->setBuddy(f.date);
+    EXPECT_EQ(f.date->fieldLink()->caption(), QStringLiteral("Alış Tarihi"));
+    f.date->fieldLink()->setCaption(QStringLiteral("Garanti Başlangıç Tarihi"));
+    EXPECT_EQ(f.date->fieldLink()->caption(), QStringLiteral("Garanti Başlangıç Tarihi"));
 }
 
 } // namespace

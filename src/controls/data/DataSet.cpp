@@ -541,6 +541,8 @@ void DataSet::postIfEditing()
 {
     if (!isEditing())
         return;
+    // Text an editor could not take would be lost with the row, even with nothing modified.
+    checkInput();
     if (isModified())
         post();
     else
@@ -905,6 +907,26 @@ void DataSet::writeRow(bool inserting, const QStringList &names, const QVariantL
     transaction.commit();
 }
 
+void DataSet::addInputCheck(QObject *owner, InputCheck check)
+{
+    m_inputChecks.emplace_back(owner, std::move(check));
+}
+
+void DataSet::removeInputChecks(QObject *owner)
+{
+    std::erase_if(m_inputChecks, [owner](const auto &entry) { return !entry.first || entry.first == owner; });
+}
+
+void DataSet::checkInput()
+{
+    // A copy: a check shows a dialog, during which editors may bind or unbind.
+    const auto checks = m_inputChecks;
+    for (const auto &[owner, check] : checks) {
+        if (owner && !check())
+            throw PostAborted();
+    }
+}
+
 void DataSet::post()
 {
     if (!isEditing())
@@ -912,6 +934,7 @@ void DataSet::post()
     const QString table = updatingTable();
     if (table.isEmpty())
         refuse(QStringLiteral("Kaydın yazılacağı tablo belirlenemedi."));
+    checkInput();
     if (m_beforePost && !m_beforePost())
         throw PostAborted();
     // The check may have changed what is posted, or given up the row.

@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class DataSet;
@@ -228,6 +229,14 @@ public:
     // post throws RecordConflictError.
     using ConflictHandler = std::function<ConflictAnswer(const RecordConflictError &)>;
     void setConflictHandler(ConflictHandler handler) { m_conflictHandler = std::move(handler); }
+    // Checks of the editors bound to this data set for what they hold but could not
+    // write into their field (a date that does not exist). They run before the screen's
+    // check on every post, and before a row being edited is left unposted: each tells
+    // the user why and returns false to refuse; the post or the move throws PostAborted.
+    // A check goes with its owner.
+    using InputCheck = std::function<bool()>;
+    void addInputCheck(QObject *owner, InputCheck check);
+    void removeInputChecks(QObject *owner);
 
     // Filter on the loaded rows.
     void setFilter(const QString &text);
@@ -281,6 +290,7 @@ private:
     // Whether a loaded row passes the filter; `scratch` holds a cell per column.
     bool passesFilter(int baseRow, std::vector<Cell> &scratch) const;
     void postIfEditing();
+    void checkInput(); // throws PostAborted when an editor's check refuses
     void writeRow(bool inserting, const QStringList &names, const QVariantList &values, int keyColumn);
     // Null-safe comparison of a stored value with another as read.
     static bool sameStored(const QVariant &a, const QVariant &b);
@@ -313,6 +323,7 @@ private:
     int m_editBase = -1; // base row being edited; positions may move, this does not
     BeforePostCheck m_beforePost;
     ConflictHandler m_conflictHandler;
+    std::vector<std::pair<QPointer<QObject>, InputCheck>> m_inputChecks;
 
     QString m_filterText;
     bool m_filtered = false;

@@ -3,6 +3,7 @@
 #include "controls/data/DataSet.h"
 #include "controls/data/DataSetModel.h"
 #include "controls/sql/SqlError.h"
+#include "controls/widgets/ErrorReport.h"
 
 #include <QScopedValueRollback>
 #include <QVariant>
@@ -48,9 +49,12 @@ bool FieldLink::hasRow() const
 
 void FieldLink::bindDataSet(DataSet *dataSet)
 {
-    if (m_dataSet)
+    if (m_dataSet) {
         disconnect(m_dataSet, nullptr, this, nullptr);
+        m_dataSet->removeInputChecks(this);
+    }
     m_dataSet = dataSet;
+    watchPendingInput();
     if (dataSet) {
         connect(dataSet, &DataSet::afterScroll, this, &FieldLink::reload);
         connect(dataSet, &DataSet::stateChanged, this, &FieldLink::reload);
@@ -75,12 +79,22 @@ void FieldLink::reload()
     // What the user is typing is already in the field; showing it again would move the cursor.
     if (m_writing)
         return;
-    clearError();
     const int index = m_dataSet ? m_dataSet->fieldIndex(m_field) : -1;
     applyColumnLimit(index);
     const bool shown = index >= 0 && hasRow();
-    if (m_show)
-        m_show(shown ? m_dataSet->value(index) : QVariant());
+    const QVariant value = shown ? m_dataSet->value(index) : QVariant();
+    // Text the field could not take stays while its row is edited and the field unchanged
+    // (a refused move goes back to the row): it goes with a cancel, a post or a new value.
+    const bool editing = shown && m_dataSet->isEditing();
+    const bool keepPending =
+        editing && m_shownEditing && m_pending && sameValue(value, m_shown) && !m_pending().isEmpty();
+    if (!keepPending) {
+        clearError();
+        m_shown = value;
+        m_shownEditing = editing;
+        if (m_show)
+            m_show(value);
+    }
     if (m_setReadOnly) {
         m_setReadOnly(!shown || m_dataSet->isReadOnlyField(index));
         dim(!shown);
@@ -110,6 +124,8 @@ bool FieldLink::write(const QVariant &value)
         if (m_dataSet->state() == DataSetState::Browse)
             m_dataSet->edit();
         m_dataSet->setValue(m_field, value);
+        m_shown = m_dataSet->value(m_field);
+        m_shownEditing = true;
         clearError();
         return true;
     } catch (const SqlError &error) {
@@ -118,6 +134,58 @@ bool FieldLink::write(const QVariant &value)
         showError(QString::fromLocal8Bit(error.what()));
     }
     return false;
+}
+
+void FieldLink::setPendingInput(PendingInputFunction pending)
+{
+    m_pending = std::move(pending);
+    watchPendingInput();
+}
+
+void FieldLink::watchPendingInput()
+{
+    if (!m_dataSet)
+        return;
+    m_dataSet->removeInputChecks(this);
+    if (m_pending)
+        m_dataSet->addInputCheck(this, [this] { return checkPendingInput(); });
+}
+
+bool FieldLink::checkPendingInput()
+{
+    if (!m_pending || !m_dataSet || !m_dataSet->isEditing())
+        return true;
+    const QString problem = m_pending();
+    if (problem.isEmpty())
+        return true;
+    const QString why = caption() + QStringLiteral(": ") + problem;
+    showError(why);
+    ErrorReport::show(SqlError(tr("Kayıt İşlemi Yapılamadı!") + QStringLiteral("\r\n") + why), m_editor);
+    // The user corrects it where it was typed.
+    m_editor->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+QString FieldLink::caption() const
+{
+    if (!m_caption.isEmpty())
+        return m_caption;
+    const QWidget *window = m_editor->window();
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        const QWidget *buddy = label->buddy();
+        if (!buddy || (buddy != m_editor && buddy != m_editor->focusProxy()))
+            continue;
+        QString text = label->text();
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        text = text.trimmed();
+        if (text.endsWith(QLatin1Char(':')))
+            text.chop(1);
+        if (!text.trimmed().isEmpty())
+            return text.trimmed();
+    }
+    return m_field;
 }
 
 void FieldLink::showError(const QString &message)
@@ -243,6 +311,8 @@ DbDateEdit::DbDateEdit(QWidget *parent)
     connect(this, &DateEdit::invalidInput, this, [this](const QString &text) {
         m_link->showError(tr("\"%1\" geçerli bir tarih değil; alan değiştirilmedi.").arg(text));
     });
+    m_link->setPendingInput(
+        [this] { return isEmpty() || date().isValid() ? QString() : InputNotice::notADate(text()); });
     m_link->reload();
 }
 

@@ -52,6 +52,16 @@ public:
     void showError(const QString &message);
     void clearError();
 
+    // What the editor holds but could not write into the field, as a Turkish sentence
+    // (empty for nothing). While the row is being edited, a post or leaving the row is
+    // refused with it, the field named by its caption; the editor keeps its text.
+    using PendingInputFunction = std::function<QString()>;
+    void setPendingInput(PendingInputFunction pending);
+    // The name the user knows the field by: as set, else the text of the label whose
+    // buddy the editor is, else the column's name.
+    void setCaption(const QString &caption) { m_caption = caption; }
+    QString caption() const;
+
     // Values as fields hold them against values as editors offer them: 1, "1" and true
     // are the same check-box value.
     static bool sameValue(const QVariant &a, const QVariant &b);
@@ -59,6 +69,8 @@ public:
 private:
     void bindDataSet(DataSet *dataSet);
     void applyColumnLimit(int index);
+    void watchPendingInput();
+    bool checkPendingInput();
     void dim(bool dimmed);
     QWidget *errorWidget() const { return m_errorWidget ? m_errorWidget.data() : m_editor; }
 
@@ -69,6 +81,10 @@ private:
     QPointer<DataSet> m_dataSet;
     QString m_field;
     QPointer<QWidget> m_errorWidget;
+    PendingInputFunction m_pending;
+    QVariant m_shown; // the field's value as last put into the editor
+    bool m_shownEditing = false; // ... while its row was being edited
+    QString m_caption;
     bool m_writing = false;
     std::optional<ColumnLimit> m_limit; // as last given to the editor
     QString m_error;
