@@ -1,6 +1,7 @@
 #include "uPersonel.h"
 
 #include "app/uAna.h"
+#include "common/uDogrulama.h"
 #include "common/uEkranYardimci.h"
 #include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
@@ -687,6 +688,8 @@ void TfrmPersonel::btnKaydetClick()
     if (!personel.isEditing())
         return;
     if (!personelKaydiTamam())
+        return;
+    if (const auto tc = GirildiyseDogrula(edtTCKimlikNo->text(), TcKimlikNoDogrula); !tc && !GetUyariOnayi(tc.neden))
         return;
     try {
         personel.post();

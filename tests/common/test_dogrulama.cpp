@@ -1,6 +1,23 @@
-// The number checks behind the customer screen: IBAN, tax number, identity
-// number. Every valid number below is worked out by hand in its comment.
+// The number checks behind the customer and staff screens: IBAN, tax number,
+// identity number. Every valid number below is worked out by hand in its comment.
+// Then the road of an identity number on the staff form: a wrong one is warned
+// about, "Düzelt" keeps it for correcting, "Yine de Kaydet" stores it.
 #include "common/uDogrulama.h"
+
+#include "app/uAna.h"
+#include "common/uOrtakIslemler.h"
+#include "controls/data/DataSet.h"
+#include "controls/widgets/AlertManager.h"
+#include "controls/widgets/DbEditors.h"
+#include "controls/widgets/TaskDialog.h"
+#include "data/uDmGenel.h"
+#include "data/uDmKod.h"
+#include "staff/uPersonel.h"
+#include "support/ModalHelper.h"
+#include "support/TestProgram.h"
+
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -146,5 +163,122 @@ INSTANTIATE_TEST_SUITE_P(
         NumaraCase{"Letter", "1000000014X", "T.C. Kimlik No yalnızca rakamlardan oluşmalıdır."},
         NumaraCase{"Empty", " ", "T.C. Kimlik No girilmedi."}),
     caseName);
+
+TEST(GirildiyseDogrula, LetsAnEmptyNumberPassAndChecksATypedOne)
+{
+    EXPECT_TRUE(GirildiyseDogrula(QStringLiteral("  "), TcKimlikNoDogrula));
+    EXPECT_TRUE(GirildiyseDogrula(QString(), VergiNoDogrula));
+    EXPECT_EQ(GirildiyseDogrula(QStringLiteral("123456789"), TcKimlikNoDogrula).neden,
+              QStringLiteral("T.C. Kimlik No 11 haneli olmalıdır."));
+    EXPECT_TRUE(GirildiyseDogrula(QStringLiteral("10000000146"), TcKimlikNoDogrula));
+}
+
+// --- The staff member's T.C. Kimlik No, saved from the staff form -------------------
+
+const int YineDeKaydet = 100;
+const int Duzelt = 101;
+// Emre Çelik's number in the demo database: 26090881374, a valid one.
+const qint64 EmreninNumarasi = 26090881374;
+
+struct KimlikCase
+{
+    const char *name;
+    const char *yazilan;
+    // The warning's reason; empty when the number passes without one.
+    const char *uyari;
+};
+
+void PrintTo(const KimlikCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PersonelKimlikNo : public ::testing::TestWithParam<KimlikCase>
+{
+protected:
+    void SetUp() override
+    {
+        program.storeConnection();
+        program.start();
+        // What the firm form's detail command prepares before it shows the staff form.
+        SetSorguAc(&program.dmKod->qryDepartman, false);
+        SetSorguAc(&program.dmKod->qryUnvan, false);
+        SetSorguAc(&program.dmKod->qryAy, false);
+        ASSERT_TRUE(personel().locate(QStringLiteral("AD_SOYAD"), QStringLiteral("Emre Çelik")));
+        program.ana->show();
+        f().show();
+    }
+    void TearDown() override
+    {
+        program.ana->VeyMsg->closeAll();
+        if (personel().isEditing())
+            personel().cancel();
+        f().hide();
+        program.ana->hide();
+        EXPECT_TRUE(ModalHelper::openTopLevels().isEmpty());
+    }
+
+    TfrmPersonel &f() { return *program.personel; }
+    DataSet &personel() { return program.dmGenel->qryPersonel; }
+    QVariant saklanan()
+    {
+        return program.dmGenel->con.scalar(QStringLiteral("SELECT TC_KIMLIK_NO FROM PERSONEL WHERE ID = ?"),
+                                           {personel().fieldByName(QStringLiteral("ID")).asInteger()});
+    }
+    void yaz(const QString &text)
+    {
+        QLineEdit *editor = f().edtTCKimlikNo;
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        for (const QChar c : text)
+            QTest::keyClick(editor, char(c.unicode()));
+    }
+
+    TestSeams seams;
+    TestProgram program{TestDatabase::Content::Demo};
+};
+
+TEST_P(PersonelKimlikNo, AWrongNumberIsWarnedAboutAndStoredOnlyWhenTheUserInsists)
+{
+    const KimlikCase &c = GetParam();
+    const QString yazilan = QString::fromUtf8(c.yazilan);
+    ASSERT_EQ(saklanan().toLongLong(), EmreninNumarasi);
+    f().btnDuzenle->click();
+    yaz(yazilan);
+    ASSERT_EQ(f().edtTCKimlikNo->text(), yazilan);
+
+    if (*c.uyari) {
+        TaskDialog::queueAnswer(Duzelt);
+        f().btnKaydet->click();
+        ASSERT_EQ(TaskDialog::history().size(), 1);
+        EXPECT_EQ(TaskDialog::history().first().instruction, QString::fromUtf8(c.uyari));
+        EXPECT_EQ(TaskDialog::history().first().buttons,
+                  (QStringList{QStringLiteral("Yine de Kaydet"), QStringLiteral("Düzelt")}));
+        EXPECT_EQ(saklanan().toLongLong(), EmreninNumarasi) << "nothing stored";
+        EXPECT_EQ(personel().state(), DataSetState::Edit);
+        EXPECT_EQ(f().edtTCKimlikNo->text(), yazilan) << "the entry stays for correcting";
+        EXPECT_TRUE(program.ana->VeyMsg->history().isEmpty());
+        TaskDialog::queueAnswer(YineDeKaydet);
+    }
+    f().btnKaydet->click();
+
+    EXPECT_EQ(TaskDialog::history().size(), *c.uyari ? 2 : 0);
+    EXPECT_EQ(personel().state(), DataSetState::Browse);
+    if (yazilan.isEmpty())
+        EXPECT_TRUE(saklanan().isNull());
+    else
+        EXPECT_EQ(saklanan().toString(), yazilan);
+    ASSERT_EQ(program.ana->VeyMsg->history().size(), 1);
+    EXPECT_EQ(program.ana->VeyMsg->history().first().second, QStringLiteral("\"Emre Çelik\" Kaydedildi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numaralar, PersonelKimlikNo,
+    ::testing::Values(KimlikCase{"NineDigits", "123456789", "T.C. Kimlik No 11 haneli olmalıdır."},
+                      KimlikCase{"CheckDigitsWrong", "26090881375", "T.C. Kimlik No kontrol basamakları tutmuyor."},
+                      KimlikCase{"Valid", "10000000146", ""},
+                      KimlikCase{"Empty", "", ""}),
+    [](const ::testing::TestParamInfo<KimlikCase> &info) { return std::string(info.param.name); });
 
 } // namespace
