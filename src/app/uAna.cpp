@@ -31,6 +31,7 @@
 #include "products/uFrmUrun.h"
 #include "products/uFrmUrunAra.h"
 #include "products/uKodTablolari.h"
+#include "servis/uServisModulu.h"
 #include "staff/ufrmFirma.h"
 #include "staff/ufrmGenel.h"
 #include "systems/uFrmFatura.h"
@@ -191,6 +192,8 @@ void TfrmAna::FormCreate()
     dialoglariKur();
     ribbonKur();
     sistemKomutlariniKur();
+    // Service calls: a ribbon tab, a view and the open-call summary of their own.
+    ServisModulunuKaydet(this);
     gridMenusunuKur();
     zimmetMenusunuKur();
     backstageKur();

@@ -160,10 +160,16 @@ QStringList DatabaseSetup::mainTables()
     return tables;
 }
 
+namespace {
+bool isAddedTable(const QString &table);
+} // namespace
+
 QStringList DatabaseSetup::missingMainTables(SqlConnection &connection)
 {
     QStringList missing;
     for (const QString &table : mainTables()) {
+        if (isAddedTable(table))
+            continue; // the upgrade at attach creates it
         const QVariant found = connection.scalar(
             QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {table});
         if (found.toInt() == 0)
@@ -210,7 +216,91 @@ constexpr AddedColumn kAddedColumns[] = {
     {"URUN", "GARANTI", "SMALLINT"},
     {"URUN", "GARANTI_BASLANGIC", "DATE"},
     {"URUN", "GARANTI_SURESI", "INTEGER"},
+    {"KOD_CAGRI_DURUM", "KAPATIR", "SMALLINT"},
 };
+
+// Tables, sequences, indexes and triggers later versions added (the service calls); an
+// older database gets each from the statement of main.sql that creates it, in this order.
+struct AddedObject
+{
+    const char *kind; // TABLE, SEQUENCE, INDEX or TRIGGER
+    const char *name;
+};
+
+constexpr AddedObject kAddedObjects[] = {
+    {"SEQUENCE", "SERVIS_ID_GEN"},
+    {"SEQUENCE", "SERVIS_NO_GEN"},
+    {"TABLE", "SERVIS"},
+    {"INDEX", "UX_SERVIS_CAGRI_NO"},
+    {"INDEX", "IX_SERVIS_ACIK"},
+    {"INDEX", "IX_SERVIS_PERSONEL_ID"},
+    {"INDEX", "IX_SERVIS_MUSTERI_ID"},
+    {"INDEX", "IX_SERVIS_ACILIS_TARIHI"},
+    {"INDEX", "IX_SERVIS_DURUM_ID"},
+    {"SEQUENCE", "SERVIS_DURUM_GECMIS_ID_GEN"},
+    {"TABLE", "SERVIS_DURUM_GECMIS"},
+    {"INDEX", "IX_SERVIS_DURUM_GECMIS_SERVIS"},
+    {"TRIGGER", "SERVIS_BI"},
+    {"TRIGGER", "SERVIS_DURUM_GECMIS_BI"},
+};
+
+QString catalogueQuery(const AddedObject &object)
+{
+    const QLatin1String kind(object.kind);
+    if (kind == QLatin1String("TABLE"))
+        return QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?");
+    if (kind == QLatin1String("SEQUENCE"))
+        return QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?");
+    if (kind == QLatin1String("INDEX"))
+        return QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?");
+    return QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?");
+}
+
+QString creatingStatement(const AddedObject &object)
+{
+    const QRegularExpression creates(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?%1\\s+\"?%2\"?(\\s|\\(|$)")
+                                         .arg(QLatin1String(object.kind), QLatin1String(object.name)),
+                                     QRegularExpression::CaseInsensitiveOption);
+    for (const SqlScript::Statement &statement : SqlScript::split(DatabaseSetup::script(QStringLiteral("main")))) {
+        if (creates.match(statement.text).hasMatch())
+            return statement.text;
+    }
+    throw SqlError(QStringLiteral("Şema betiğinde %1 bulunamadı.").arg(QLatin1String(object.name)));
+}
+
+bool isAddedTable(const QString &table)
+{
+    for (const AddedObject &object : kAddedObjects) {
+        if (QLatin1String(object.kind) == QLatin1String("TABLE") && table == QLatin1String(object.name))
+            return true;
+    }
+    return false;
+}
+
+QStringList addMissingObjects(SqlConnection &connection)
+{
+    QVariantList names;
+    for (const AddedObject &object : kAddedObjects)
+        names << QLatin1String(object.name);
+    // One look at the catalogue answers for a database already up to date.
+    const QVariant found = connection.scalar(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (%1)) + "
+                       "(SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME IN (%1)) + "
+                       "(SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN (%1)) + "
+                       "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN (%1)) FROM RDB$DATABASE")
+            .arg(QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        names + names + names + names);
+    if (found.toInt() == int(std::size(kAddedObjects)))
+        return {};
+    QStringList added;
+    for (const AddedObject &object : kAddedObjects) {
+        if (connection.scalar(catalogueQuery(object), {QLatin1String(object.name)}).toInt() > 0)
+            continue;
+        connection.execute(creatingStatement(object));
+        added << QLatin1String(object.name);
+    }
+    return added;
+}
 
 } // namespace
 
@@ -222,8 +312,18 @@ QStringList DatabaseSetup::addedColumns()
     return columns;
 }
 
+QStringList DatabaseSetup::addedObjects()
+{
+    QStringList objects;
+    for (const AddedObject &object : kAddedObjects)
+        objects << QLatin1String(object.name);
+    return objects;
+}
+
 QStringList DatabaseSetup::upgradeMainSchema(SqlConnection &connection)
 {
+    // Whole tables first (the service calls), then the columns added to existing ones.
+    const QStringList objects = addMissingObjects(connection);
     // Every start asks; one look at the catalogue answers for a database already up to date.
     QStringList pairs;
     QVariantList names;
@@ -234,7 +334,7 @@ QStringList DatabaseSetup::upgradeMainSchema(SqlConnection &connection)
     const QVariant present = connection.scalar(
         QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE ") + pairs.join(QStringLiteral(" OR ")), names);
     if (present.toInt() == int(std::size(kAddedColumns)))
-        return {};
+        return objects;
 
     QStringList added;
     for (const AddedColumn &column : kAddedColumns) {
@@ -249,5 +349,9 @@ QStringList DatabaseSetup::upgradeMainSchema(SqlConnection &connection)
                                     QLatin1String(column.type)));
         added << QStringLiteral("%1.%2").arg(QLatin1String(column.table), QLatin1String(column.column));
     }
-    return added;
+    // The states the day-one data names so end a call, as they do in a new database.
+    if (added.contains(QStringLiteral("KOD_CAGRI_DURUM.KAPATIR")))
+        connection.execute(QStringLiteral("UPDATE KOD_CAGRI_DURUM SET KAPATIR = 1 "
+                                          "WHERE AD IN ('Tamamlandı', 'İptal Edildi')"));
+    return added + objects;
 }

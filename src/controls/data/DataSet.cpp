@@ -380,6 +380,7 @@ void DataSet::readRows()
     m_rows = std::move(rows);
     ++m_loadGeneration;
     m_loadedMasterKey = key;
+    m_detailUnread = false;
 }
 
 bool DataSet::passesMaster(int baseRow) const
@@ -447,19 +448,29 @@ void DataSet::applyFilterText()
 {
     const QString error = prepareFilter();
     rebuildVisible();
-    resetRows(0);
+    const std::exception_ptr failure = resetRows(0);
     if (!error.isEmpty())
         throw FilterError(error);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
-void DataSet::resetRows(int index)
+std::exception_ptr DataSet::resetRows(int index)
+{
+    placeCurrent(index);
+    const std::exception_ptr failure = followDetails(true);
+    Q_EMIT rowsReset();
+    Q_EMIT afterScroll();
+    return failure;
+}
+
+void DataSet::placeCurrent(int index)
 {
     const int count = recordCount();
     m_current = count == 0 ? -1 : std::clamp(index, 0, count - 1);
+    // The flags are right before anyone hears of the move.
     m_bof = m_current <= 0;
     m_eof = m_current < 0 || m_current == count - 1;
-    Q_EMIT rowsReset();
-    Q_EMIT afterScroll();
 }
 
 void DataSet::setCurrent(int index)
@@ -468,10 +479,16 @@ void DataSet::setCurrent(int index)
     index = count == 0 ? -1 : std::clamp(index, 0, count - 1);
     if (index == m_current)
         return;
-    m_current = index;
-    // The flags are right before anyone hears of the move.
-    m_bof = m_current <= 0;
-    m_eof = m_current < 0 || m_current == count - 1;
+    const int previous = m_current;
+    placeCurrent(index);
+    if (const std::exception_ptr failure = followDetails(false)) {
+        // A detail could not read the new row's rows (the server went away): the move
+        // is given up before the editors, grids and navigators hear of it, so they, the
+        // details and the row a save goes to all stay on the row the user sees.
+        placeCurrent(previous);
+        (void)followDetails(true);
+        std::rethrow_exception(failure);
+    }
     Q_EMIT afterScroll();
 }
 
@@ -493,9 +510,12 @@ void DataSet::open()
     Q_EMIT stateChanged(m_state);
     Q_EMIT rowsReset();
     Q_EMIT afterOpen();
+    const std::exception_ptr detailFailure = followDetails(true);
     Q_EMIT afterScroll();
     if (!filterError.isEmpty())
         throw FilterError(filterError);
+    if (detailFailure)
+        std::rethrow_exception(detailFailure);
 }
 
 void DataSet::close()
@@ -514,6 +534,7 @@ void DataSet::close()
     m_current = -1;
     m_bof = m_eof = true;
     m_loadedMasterKey = QVariant();
+    m_detailUnread = false;
     setState(DataSetState::Inactive);
     Q_EMIT rowsReset();
     Q_EMIT afterClose();
@@ -532,7 +553,8 @@ void DataSet::refresh()
     int index = key.isValid() ? find(m_columns[std::size_t(keyColumn)].name, key) : -1;
     if (index < 0)
         index = oldIndex;
-    resetRows(index);
+    if (const std::exception_ptr failure = resetRows(index))
+        std::rethrow_exception(failure);
 }
 
 // Leaving a row that is being edited keeps what was typed, as the user expects;
@@ -759,7 +781,10 @@ void DataSet::append()
             m_modified[std::size_t(column)] = true;
         }
     }
-    setState(DataSetState::Insert);
+    m_state = DataSetState::Insert;
+    // A new row has no details yet: they show none before anyone hears of the row.
+    (void)followDetails(true);
+    Q_EMIT stateChanged(m_state);
 }
 
 void DataSet::edit()
@@ -988,6 +1013,7 @@ void DataSet::post()
                     refetchRow(base);
                     if (m_current >= 0)
                         Q_EMIT rowChanged(m_current);
+                    (void)followDetails(true);
                     Q_EMIT afterScroll();
                 }
             }
@@ -1027,9 +1053,11 @@ void DataSet::post()
             if (it != m_visible.end())
                 index = static_cast<int>(it - m_visible.begin());
         }
-        resetRows(index);
+        // The row is written: a detail that cannot read its rows now shows none.
+        (void)resetRows(index);
     } else {
         Q_EMIT rowChanged(m_current);
+        (void)followDetails(true);
         Q_EMIT afterScroll();
     }
     Q_EMIT afterPost();
@@ -1047,6 +1075,9 @@ void DataSet::cancel()
     setState(DataSetState::Browse);
     if (edited && m_current >= 0)
         Q_EMIT rowChanged(m_current);
+    // A new master row given up: the details follow the row that is current again
+    // (none, should they be unable to read it).
+    (void)followDetails(true);
     Q_EMIT afterCancel();
 }
 
@@ -1084,39 +1115,85 @@ void DataSet::setFilterOptions(FilterOptions options)
 void DataSet::setMaster(DataSet *master, const QString &masterField, const QString &detailField, DetailMode mode)
 {
     close();
-    if (m_master)
+    if (m_master) {
         disconnect(m_master, nullptr, this, nullptr);
+        std::erase(m_master->m_details, QPointer<DataSet>(this));
+    }
     m_master = master;
     m_masterField = masterField;
     m_detailField = detailField;
     m_detailMode = mode;
     if (!master)
         return;
-    connect(master, &DataSet::afterScroll, this, &DataSet::masterScrolled);
-    connect(master, &DataSet::afterPost, this, &DataSet::masterScrolled);
-    // A new master row given up: the details follow the row that is current again.
-    connect(master, &DataSet::afterCancel, this, &DataSet::masterScrolled);
-    connect(master, &DataSet::stateChanged, this, [this](DataSetState state) {
-        if (state == DataSetState::Insert)
-            masterScrolled();
-    });
+    // The master moves its details itself, before its own listeners hear of a move.
+    master->m_details.emplace_back(this);
     connect(master, &DataSet::beforeClose, this, &DataSet::masterClosed);
 }
 
-void DataSet::masterScrolled()
+std::exception_ptr DataSet::followDetails(bool dropUnreadable)
+{
+    std::exception_ptr first;
+    // A copy: a detail's listeners may link or unlink details meanwhile.
+    const std::vector<QPointer<DataSet>> details = m_details;
+    for (const QPointer<DataSet> &detail : details) {
+        if (!detail)
+            continue;
+        try {
+            detail->followMaster();
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+            if (!dropUnreadable)
+                return first;
+            if (detail && !detail->showsMasterRow())
+                detail->showNoRows();
+        }
+    }
+    return first;
+}
+
+bool DataSet::showsMasterRow() const
+{
+    if (!isActive() || m_detailMode != DetailMode::Server)
+        return true;
+    const QVariant key = masterKey();
+    return !m_detailUnread && key == m_loadedMasterKey && key.isValid() == m_loadedMasterKey.isValid();
+}
+
+void DataSet::followMaster()
 {
     if (!isActive())
         return;
     if (isEditing())
         cancel();
     if (m_detailMode == DetailMode::Server) {
-        const QVariant key = masterKey();
-        if (key == m_loadedMasterKey && key.isValid() == m_loadedMasterKey.isValid())
+        if (showsMasterRow())
             return;
-        readRows();
+        const QVariant key = masterKey();
+        if (!key.isValid() && !m_columns.empty()) {
+            // No master row (a new one, or none at all): nothing to ask the server.
+            m_rows = RowStore(m_columns);
+            ++m_loadGeneration;
+            m_loadedMasterKey = key;
+            m_detailUnread = false;
+        } else {
+            readRows();
+        }
     }
     rebuildVisible();
-    resetRows(0);
+    if (const std::exception_ptr failure = resetRows(0))
+        std::rethrow_exception(failure);
+}
+
+void DataSet::showNoRows()
+{
+    if (isEditing())
+        cancel();
+    m_rows = RowStore(m_columns);
+    ++m_loadGeneration;
+    m_detailUnread = true; // read again at the master's next move or a refresh
+    rebuildVisible();
+    (void)resetRows(-1);
 }
 
 void DataSet::masterClosed()

@@ -248,7 +248,10 @@ public:
     FilterOptions filterOptions() const { return m_filterOptions; }
 
     // Master/detail: this data set shows the rows whose `detailField` equals
-    // the master's `masterField` in its current row.
+    // the master's `masterField` in its current row. The details follow a move
+    // before anyone else hears of it; a move a detail cannot follow (the server
+    // went away) is given up, so the master, its details and everything bound to
+    // them stay on one row.
     void setMaster(DataSet *master, const QString &masterField, const QString &detailField, DetailMode mode);
     DataSet *master() const { return m_master; }
 
@@ -277,12 +280,20 @@ private:
     void rebuildVisible();
     QString prepareFilter(); // the parse error, or empty
     void applyFilterText();
-    // Announces a new set of shown rows, then the current row.
-    void resetRows(int index);
+    // Announces a new set of shown rows, then the current row; the details follow
+    // first. A detail that cannot follow shows no rows; the first failure is handed back.
+    [[nodiscard]] std::exception_ptr resetRows(int index);
     void setCurrent(int index);
+    void placeCurrent(int index);
+    // Brings the details to the current row. On a failure the rest are left as they
+    // are, or with `dropUnreadable` every one is tried and one that still shows
+    // another row's rows shows none; the first failure is handed back.
+    [[nodiscard]] std::exception_ptr followDetails(bool dropUnreadable);
     void checkActive() const;
     QString effectiveSql() const;
-    void masterScrolled();
+    void followMaster();
+    void showNoRows();
+    bool showsMasterRow() const;
     void masterClosed();
     QVariant masterKey() const;
     bool passesMaster(int baseRow) const;
@@ -335,6 +346,8 @@ private:
     QString m_detailField;
     DetailMode m_detailMode = DetailMode::Local;
     QVariant m_loadedMasterKey; // the master key a server detail last read
+    bool m_detailUnread = false; // a server detail showing no rows because it could not read them
+    std::vector<QPointer<DataSet>> m_details; // in the order they were linked
 };
 
 // Links a data set to editors and grids and passes its state changes on.

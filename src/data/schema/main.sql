@@ -494,6 +494,72 @@ CREATE TABLE FATURA (
 );
 
 CREATE INDEX IX_FATURA_SISTEM_ID ON FATURA (SISTEM_ID);
+/* ===================================================================== */
+/* Service calls                                                          */
+/* ===================================================================== */
+
+/* A customer's call: opened, given to a technician, moved through the states of
+   KOD_CAGRI_DURUM and closed with what was done. CAGRI_NO is the number read
+   over the phone, "<year opened>-<SERVIS_NO_GEN, six digits>": the sequence runs
+   on across years (never reset, so a number is never given twice, whatever two
+   desktops do at once); the year only helps the reader. DURUM_TARIHI is when the
+   current state began, HEDEF_TARIH when it is due (state began + the state's SURE
+   in hours), KAPANIS_TARIHI is null while the call is open. GARANTI_KAPSAMINDA
+   and GARANTI_BITIS are the system's guarantee as it stood when the call was
+   opened. ONCELIK 0 Düşük, 1 Normal, 2 Yüksek, 3 Acil. */
+CREATE SEQUENCE SERVIS_ID_GEN;
+CREATE SEQUENCE SERVIS_NO_GEN;
+
+CREATE TABLE SERVIS (
+  ID                INTEGER NOT NULL PRIMARY KEY,
+  CAGRI_NO          VARCHAR(20) NOT NULL,
+  ACILIS_TARIHI     TIMESTAMP NOT NULL,
+  ACAN_ID           INTEGER,
+  MUSTERI_ID        INTEGER,
+  KISI_ID           INTEGER,
+  KURUM_ID          INTEGER,
+  SISTEM_ID         INTEGER,
+  TELEFON           VARCHAR(30),
+  ARIZA_GRUP_ID     INTEGER,
+  ARIZA_TUR_ID      INTEGER,
+  ACIKLAMA          BLOB SUB_TYPE TEXT,
+  ONCELIK           SMALLINT DEFAULT 1,
+  PERSONEL_ID       INTEGER,
+  DURUM_ID          INTEGER,
+  DURUM_TARIHI      TIMESTAMP,
+  HEDEF_TARIH       TIMESTAMP,
+  KAPANIS_TARIHI    TIMESTAMP,
+  YAPILAN_ISLEM     BLOB SUB_TYPE TEXT,
+  GARANTI_KAPSAMINDA SMALLINT,
+  GARANTI_BITIS     DATE
+);
+
+CREATE UNIQUE INDEX UX_SERVIS_CAGRI_NO ON SERVIS (CAGRI_NO);
+/* Open calls are the few among many: the lists ask for KAPANIS_TARIHI IS NULL. */
+CREATE INDEX IX_SERVIS_ACIK ON SERVIS (KAPANIS_TARIHI, HEDEF_TARIH);
+CREATE INDEX IX_SERVIS_PERSONEL_ID ON SERVIS (PERSONEL_ID, KAPANIS_TARIHI);
+CREATE INDEX IX_SERVIS_MUSTERI_ID ON SERVIS (MUSTERI_ID);
+CREATE INDEX IX_SERVIS_ACILIS_TARIHI ON SERVIS (ACILIS_TARIHI);
+CREATE INDEX IX_SERVIS_DURUM_ID ON SERVIS (DURUM_ID);
+
+/* One row per change of a call: opened, state changed, technician assigned,
+   closed, reopened (ISLEM 1..5), with who did it (PERSONEL_ID), when, the note,
+   and the state and technician the call had after it. Written in the same
+   transaction as the call's own change. */
+CREATE SEQUENCE SERVIS_DURUM_GECMIS_ID_GEN;
+
+CREATE TABLE SERVIS_DURUM_GECMIS (
+  ID                INTEGER NOT NULL PRIMARY KEY,
+  SERVIS_ID         INTEGER NOT NULL,
+  ISLEM             SMALLINT,
+  DURUM_ID          INTEGER,
+  TARIH             TIMESTAMP NOT NULL,
+  PERSONEL_ID       INTEGER,
+  TEKNISYEN_ID      INTEGER,
+  ACIKLAMA          VARCHAR(1000)
+);
+
+CREATE INDEX IX_SERVIS_DURUM_GECMIS_SERVIS ON SERVIS_DURUM_GECMIS (SERVIS_ID, TARIH);
 
 /* ===================================================================== */
 /* Code tables                                                            */
@@ -544,7 +610,9 @@ CREATE TABLE KOD_BANKA (
   AKTIF             SMALLINT DEFAULT 1
 );
 
-/* Call states; ISLEM_GRUBU 1 = visible to the party that opened the call. */
+/* Call states; ISLEM_GRUBU 1 = visible to the party that opened the call; SURE
+   is the state's expected duration in hours; KAPATIR 1 = reaching the state ends
+   the call (completed, cancelled), null or 0 = the call stays open. */
 CREATE SEQUENCE KOD_CAGRI_DURUM_ID_GEN;
 
 CREATE TABLE KOD_CAGRI_DURUM (
@@ -554,7 +622,8 @@ CREATE TABLE KOD_CAGRI_DURUM (
   AD                VARCHAR(100) COLLATE UNICODE,
   SURE              INTEGER,
   ACIKLAMA          BLOB SUB_TYPE TEXT,
-  AKTIF             SMALLINT DEFAULT 1
+  AKTIF             SMALLINT DEFAULT 1,
+  KAPATIR           SMALLINT
 );
 
 CREATE INDEX IX_KOD_CAGRI_DURUM_PARENT_ID ON KOD_CAGRI_DURUM (PARENT_ID);
@@ -866,6 +935,28 @@ ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
   IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(FATURA_ID_GEN, 1);
+END^
+
+CREATE TRIGGER SERVIS_BI FOR SERVIS
+ACTIVE BEFORE INSERT POSITION 0
+AS
+DECLARE VARIABLE N BIGINT;
+BEGIN
+  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(SERVIS_ID_GEN, 1);
+  IF (NEW.ACILIS_TARIHI IS NULL) THEN NEW.ACILIS_TARIHI = CURRENT_TIMESTAMP;
+  IF (NEW.CAGRI_NO IS NULL) THEN
+  BEGIN
+    N = GEN_ID(SERVIS_NO_GEN, 1);
+    NEW.CAGRI_NO = EXTRACT(YEAR FROM NEW.ACILIS_TARIHI) || '-' ||
+      IIF(N < 1000000, LPAD(N, 6, '0'), N);
+  END
+END^
+
+CREATE TRIGGER SERVIS_DURUM_GECMIS_BI FOR SERVIS_DURUM_GECMIS
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(SERVIS_DURUM_GECMIS_ID_GEN, 1);
 END^
 
 CREATE TRIGGER KOD_ADRES_TURU_BI FOR KOD_ADRES_TURU
