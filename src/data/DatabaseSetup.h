@@ -35,5 +35,8 @@ QStringList addedColumns();
 // touched); returns what it added. Running it again adds nothing. Throws SqlError
 // when the user may not alter the tables.
 QStringList upgradeMainSchema(SqlConnection &connection);
+// Tables, sequences, indexes and triggers later versions added (an older database lacks
+// them; upgradeMainSchema creates them and returns their names after the columns).
+QStringList addedObjects();
 
 } // namespace DatabaseSetup

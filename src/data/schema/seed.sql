@@ -283,6 +283,10 @@ INSERT INTO KOD_CAGRI_DURUM (ID, ISLEM_GRUBU, PARENT_ID, AD, SURE, ACIKLAMA) VAL
 INSERT INTO KOD_CAGRI_DURUM (ID, ISLEM_GRUBU, PARENT_ID, AD, SURE, ACIKLAMA) VALUES (5, 1, -1, 'Müşteri Onayı Bekleniyor', 24, 'Fiyat teklifi müşteri onayında.');
 INSERT INTO KOD_CAGRI_DURUM (ID, ISLEM_GRUBU, PARENT_ID, AD, SURE, ACIKLAMA) VALUES (6, 1, -1, 'Tamamlandı', 0, 'İş bitti, servis formu imzalandı.');
 INSERT INTO KOD_CAGRI_DURUM (ID, ISLEM_GRUBU, PARENT_ID, AD, SURE, ACIKLAMA) VALUES (7, 1, -1, 'İptal Edildi', 0, NULL);
+INSERT INTO KOD_CAGRI_DURUM (ID, ISLEM_GRUBU, PARENT_ID, AD, SURE, ACIKLAMA) VALUES (8, 1, -1, 'Müşteride', 4, 'Teknisyen müşterinin yerinde çalışıyor.');
+INSERT INTO KOD_CAGRI_DURUM (ID, ISLEM_GRUBU, PARENT_ID, AD, SURE, ACIKLAMA) VALUES (9, 1, -1, 'Kargoda', 72, 'Cihaz kargo ile yolda (gidiş ya da dönüş).');
+-- The states that end a call: a call reaching them is closed.
+UPDATE KOD_CAGRI_DURUM SET KAPATIR = 1 WHERE ID IN (6, 7);
 
 -- Cargo carriers (VARIS_SURESI = expected delivery in days)
 INSERT INTO KOD_KARGO (ID, AD, TELEFONU, VARIS_SURESI, ACIKLAMA) VALUES (1, 'Yurtiçi Kargo', '444 99 99', 2, NULL);
