@@ -29,6 +29,7 @@ bench: build
 	@$(BUILD)/bench/bench_data
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_gui
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_export
+	@$(BUILD)/bench/bench_servis
 
 clean:
 	@rm -rf $(BUILD)

@@ -99,12 +99,11 @@ inline std::size_t heapInUse()
 
 // The bare loop: prepare, execute, fetch into one descriptor area, copy each text
 // out, read each text blob. What any reader of these rows cannot avoid.
-inline void BM_OpenRaw(benchmark::State &state)
+// Returns the rows fetched (-1 when the statement was refused); `peak` grows to the heap
+// the loop held.
+inline long fetchRaw(SqlConnection *connection, const QString &query, std::size_t &peak)
 {
-    const int rows = static_cast<int>(state.range(0));
-    auto connection = connectTo(rows);
-    std::size_t peak = 0;
-    for (auto _ : state) {
+    {
         const std::size_t before = heapInUse();
         ISC_STATUS_ARRAY status;
         isc_tr_handle tr = 0;
@@ -115,9 +114,13 @@ inline void BM_OpenRaw(benchmark::State &state)
         XSQLDA *out = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(64)));
         out->version = SQLDA_VERSION1;
         out->sqln = 64;
-        const QByteArray sql = kCustomerSql.toUtf8();
-        if (isc_dsql_prepare(status, &tr, &stmt, 0, sql.constData(), SQL_DIALECT_V6, out))
-            state.SkipWithError("prepare failed");
+        const QByteArray sql = query.toUtf8();
+        if (isc_dsql_prepare(status, &tr, &stmt, 0, sql.constData(), SQL_DIALECT_V6, out)) {
+            std::free(out);
+            isc_dsql_free_statement(status, &stmt, DSQL_drop);
+            isc_rollback_transaction(status, &tr);
+            return -1;
+        }
         std::vector<std::unique_ptr<char[]>> buffers(out->sqld);
         std::vector<short> nulls(out->sqld);
         for (int i = 0; i < out->sqld; ++i) {
@@ -158,7 +161,17 @@ inline void BM_OpenRaw(benchmark::State &state)
         isc_dsql_free_statement(status, &stmt, DSQL_drop);
         isc_commit_transaction(status, &tr);
         std::free(out);
-        if (fetched != rows)
+        return fetched;
+    }
+}
+
+inline void BM_OpenRaw(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    auto connection = connectTo(rows);
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        if (fetchRaw(connection.get(), kCustomerSql, peak) != rows)
             state.SkipWithError("row count differs");
     }
     state.counters["heap_bytes_per_row"] = double(peak) / rows;
