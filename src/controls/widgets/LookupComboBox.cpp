@@ -1,6 +1,7 @@
 #include "LookupComboBox.h"
 
 #include "controls/data/DataSet.h"
+#include "controls/data/DataSetTreeModel.h"
 #include "controls/data/TurkishText.h"
 
 #include <QAbstractItemView>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTimer>
 
@@ -24,6 +26,23 @@ bool sameKey(const QVariant &a, const QVariant &b)
         return aNull && bNull;
     return a == b;
 }
+
+// The list's rows in the order of the Turkish alphabet (Ç after C, I before İ, Ş after S).
+class TurkishOrder : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        const int order = m_collator.compare(left.data().toString(), right.data().toString());
+        return order != 0 ? order < 0 : left.row() < right.row();
+    }
+
+private:
+    QCollator m_collator = DataSetTree::collator();
+};
 
 } // namespace
 
@@ -102,7 +121,7 @@ int LookupComboBox::rowOfKey(const QVariant &key) const
         dataSet->fieldIndex(m_keyField) < 0)
         return -1;
     const int row = dataSet->find(m_keyField, key);
-    return row < count() ? row : -1;
+    return row < count() ? shownRow(row) : -1;
 }
 
 void LookupComboBox::setReadOnly(bool readOnly)
@@ -208,6 +227,8 @@ void LookupComboBox::applyColumns()
         setView(new QListView);
     }
     setModelColumn(textColumn());
+    if (m_sorted)
+        m_sorted->sort(textColumn());
     listReset();
 }
 
@@ -276,7 +297,51 @@ QVariant LookupComboBox::keyAt(int row) const
     if (!dataSet || row < 0 || row >= count())
         return {};
     const int column = dataSet->fieldIndex(m_keyField);
-    return column < 0 ? QVariant() : dataSet->valueAt(row, column);
+    return column < 0 ? QVariant() : dataSet->valueAt(dataSetRow(row), column);
+}
+
+void LookupComboBox::setSorted(bool sorted)
+{
+    if (sorted == isSorted())
+        return;
+    const QVariant key = m_key;
+    if (sorted) {
+        disconnect(m_model, &QAbstractItemModel::modelReset, this, &LookupComboBox::listReset);
+        m_sorted = new TurkishOrder(this);
+        // The combo box deletes a replaced model it is the parent of.
+        m_model->setParent(m_sorted);
+        m_sorted->setSourceModel(m_model);
+        m_sorted->setDynamicSortFilter(true);
+        // Told after the order is rebuilt, so the chosen key finds its new row.
+        connect(m_sorted, &QAbstractItemModel::modelReset, this, &LookupComboBox::listReset);
+        connect(m_sorted, &QAbstractItemModel::layoutChanged, this, &LookupComboBox::listReset);
+        setModel(m_sorted);
+    } else {
+        m_model->setParent(this);
+        m_sorted->setParent(nullptr);
+        setModel(m_model);
+        delete std::exchange(m_sorted, nullptr);
+        connect(m_model, &QAbstractItemModel::modelReset, this, &LookupComboBox::listReset);
+    }
+    setModelColumn(textColumn());
+    m_key = key;
+    if (m_sorted)
+        m_sorted->sort(textColumn());
+    listReset();
+}
+
+int LookupComboBox::dataSetRow(int row) const
+{
+    if (!m_sorted || row < 0)
+        return row;
+    return m_sorted->mapToSource(m_sorted->index(row, 0)).row();
+}
+
+int LookupComboBox::shownRow(int dataSetRow) const
+{
+    if (!m_sorted || dataSetRow < 0)
+        return dataSetRow;
+    return m_sorted->mapFromSource(m_model->index(dataSetRow, 0)).row();
 }
 
 int LookupComboBox::textColumn() const

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 class DataSet;
+class QSortFilterProxyModel;
 
 // A drop-down of the rows of a list data set: the key field is the value, the first
 // list field the text in the box; several list columns give a popup with captions.
@@ -47,6 +48,10 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
 
+    // Rows in Turkish alphabetical order of the shown text instead of the list's own order.
+    void setSorted(bool sorted);
+    bool isSorted() const { return m_sorted != nullptr; }
+
     void showPopup() override;
     void hidePopup() override;
 
@@ -69,8 +74,12 @@ private:
     void listReset();
     QVariant keyAt(int row) const;
     int textColumn() const;
+    // A row of the drop-down and the data set row it shows (they differ only when sorted).
+    int dataSetRow(int row) const;
+    int shownRow(int dataSetRow) const;
 
     DataSetModel *m_model;
+    QSortFilterProxyModel *m_sorted = nullptr;
     QString m_keyField = QStringLiteral("ID");
     QStringList m_listFields;
     QList<DataSetModel::Column> m_listColumns;
