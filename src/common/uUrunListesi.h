@@ -8,8 +8,9 @@ class DataSet;
 
 // The in-stock products list as the product search and the installed-systems view show
 // it: the same columns, names in place of the group, brand, model and supplier keys,
-// "Aktif"/"Pasif", the currency's name and the equivalent flag as a check. The group
-// names come from `gruplar` (with or without sub-groups, as the screen lists them).
+// "Aktif"/"Pasif", the currency's name, the flags (equivalent, maintenance fee, guarantee)
+// as checks, the codes, purchase date and guarantee. The group names come from `gruplar`
+// (with or without sub-groups, as the screen lists them); the sub-group's from every group.
 void StoktakiUrunSutunlariniKur(DataGrid *grid, DataSet *gruplar);
 
 // "Aktif" for 1, "Pasif" for anything else, null included.

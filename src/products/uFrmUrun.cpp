@@ -14,8 +14,10 @@
 #include "controls/widgets/Editors.h"
 #include "controls/widgets/NumberEdits.h"
 #include "controls/widgets/PictureView.h"
+#include "controls/widgets/TaskDialog.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
+#include "products/uKodTablolari.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -38,6 +41,16 @@ const QString UrunOzellikEkleSql =
     QStringLiteral("INSERT INTO URUN_OZELLIK (URUN_ID, OZELLIK_ID)\r\nSELECT ");
 const QString UrunOzellikKaynakSql = QStringLiteral(", ID FROM KOD_OZELLIK WHERE ID IN (");
 const QString UrunSilSql = QStringLiteral("DELETE FROM URUN WHERE ID =");
+// The product's own rows, deleted with it.
+const QStringList UrunBagliSilmeler = {QStringLiteral("DELETE FROM URUN_OZELLIK WHERE URUN_ID ="),
+                                       QStringLiteral("DELETE FROM DOSYALAR WHERE URUN_ID =")};
+const QString UrunOzellikleriSql = QStringLiteral(
+    "SELECT KOD_OZELLIK.ID, KOD_OZELLIK.AD FROM URUN_OZELLIK\r\n"
+    "INNER JOIN KOD_OZELLIK ON (URUN_OZELLIK.OZELLIK_ID = KOD_OZELLIK.ID)\r\n"
+    "WHERE URUN_OZELLIK.URUN_ID = :ID ORDER BY KOD_OZELLIK.ID");
+const QString UrunFotoSql =
+    QStringLiteral("SELECT FIRST 1 DOSYA, AD FROM DOSYALAR WHERE URUN_ID = :ID ORDER BY ID DESC");
+const QString GrupUstuSql = QStringLiteral("SELECT PARENT_ID FROM KOD_URUN_GRUBU WHERE ID = ?");
 const QString UrunFotoEkleSql =
     QStringLiteral("INSERT INTO DOSYALAR(URUN_ID, DOSYA, AD, BOYUT) VALUES (?, ?, ?, ?)");
 const QString UrunIdUreteci = QStringLiteral("URUN_ID_GEN");
@@ -54,6 +67,14 @@ const QString OzellikKaydedilemediUrunKaldi = QStringLiteral(
     "Ürün kaydedildi; ancak özellikleri ve fotoğrafı kaydedilemedi. Özellikleri ürün listesinden kontrol ediniz.");
 const QString UrunKayitBasligi = QStringLiteral("Ürün Kayıt İşlemi");
 const QString UrunKaydedildi = QStringLiteral(" Ürünü Kaydedildi");
+const QString UrunAcilamadi = QStringLiteral("Ürün Açılamadı!");
+const QString UrunBulunamadi =
+    QStringLiteral(" ürünü bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir.");
+const QString OzellikKaydedilemediDegisiklikKaldi = QStringLiteral(
+    "Ürün bilgileri kaydedildi; ancak özellikleri ve fotoğrafı kaydedilemedi. Girişler ekranda duruyor, "
+    "yeniden kaydedebilirsiniz.");
+const QString YeniUrunMetni = QStringLiteral("Yeni Ürün");
+const QString DuzenlenenUrunMetni = QStringLiteral("Kayıtlı Ürün: %1");
 const QString OzellikEklemeBasligi = QStringLiteral("Özellik Ekleme");
 const QString OzellikZatenVar = QStringLiteral("Seçmiş olduğunuz özellik daha önceden eklenmiştir!");
 const QString OzellikCikarmaBasligi = QStringLiteral("Ürün Özellik Çıkarma");
@@ -141,6 +162,8 @@ TfrmUrunKayit::TfrmUrunKayit(QWidget *parent) : QWidget(parent)
     connect(btnSilFoto, &QPushButton::clicked, this, &TfrmUrunKayit::btnSilFotoClick);
     connect(imgUrun, &PictureView::doubleClicked, this, &TfrmUrunKayit::imgUrunDblClick);
     connect(btnKaydetUrun, &QPushButton::clicked, this, &TfrmUrunKayit::btnKaydetUrunClick);
+    connect(btnYeniUrun, &QPushButton::clicked, this, &TfrmUrunKayit::btnYeniUrunClick);
+    connect(btnSilUrun, &QPushButton::clicked, this, &TfrmUrunKayit::btnSilUrunClick);
 }
 
 TfrmUrunKayit::~TfrmUrunKayit() = default;
@@ -305,9 +328,21 @@ void TfrmUrunKayit::arayuzKur()
     liste->addWidget(lbOzellik);
     sag->addWidget(AdvGroupBox2, 2);
 
+    lblUrunDurumu = yeni<QLabel>("lblUrunDurumu", this);
+    lblUrunDurumu->setText(YeniUrunMetni);
+    lblUrunDurumu->setWordWrap(true);
+    sag->addWidget(lblUrunDurumu);
+    auto *kayitDugmeleri = new QHBoxLayout;
+    btnYeniUrun = dugme("btnYeniUrun", QStringLiteral("Yeni Ürün"),
+                        QStringLiteral("Açık ürünü bırakıp yeni bir ürün girer"), this);
+    btnSilUrun = dugme("btnSilUrun", QStringLiteral("Ürün Sil"), QStringLiteral("Açık ürünü siler"), this);
+    btnSilUrun->setEnabled(false);
     btnKaydetUrun = dugme("btnKaydetUrun", QStringLiteral("Ürün Kayıt"),
                           QStringLiteral("Ürün,Fatura ve Garanti\nBilgilerini Kaydeder"), this);
-    sag->addWidget(btnKaydetUrun);
+    kayitDugmeleri->addWidget(btnYeniUrun);
+    kayitDugmeleri->addWidget(btnSilUrun);
+    kayitDugmeleri->addWidget(btnKaydetUrun, 1);
+    sag->addLayout(kayitDugmeleri);
     kaydirma->setWidget(icerik);
 }
 
@@ -317,6 +352,8 @@ void TfrmUrunKayit::alanSinirlariniKur()
     SetAlanSiniri(edtUrunAdi, urun, QStringLiteral("URUN_ADI"));
     SetAlanSiniri(edtBarkodNo, urun, QStringLiteral("BARKOD"));
     SetAlanSiniri(edtSeriNo, urun, QStringLiteral("SERI_NO"));
+    SetAlanSiniri(cxTextEdit2, urun, QStringLiteral("URUN_KODU"));
+    SetAlanSiniri(edtTedFirmaKodu, urun, QStringLiteral("TEDARIKCI_KODU"));
     SetAlanSiniri(edtFiyatSatis, urun, QStringLiteral("FIYAT_SATIS"));
     SetAlanSiniri(edtFiyatAlis, urun, QStringLiteral("FIYAT_ALIS"));
     SetAlanSiniri(edtFiyatBakim, urun, QStringLiteral("FIYAT_BAKIM"));
@@ -333,6 +370,9 @@ void TfrmUrunKayit::VeriModulleriniBagla()
     adListesi(edtUrunGrubuAlt, &DmKod->qryUrunGrubuAlt);
     adListesi(edtMarka, &DmKod->qryMarka);
     adListesi(cxLookupComboBox1, &DmKod->qryModel);
+    // Brands and models are looked for by name: in the order of the Turkish alphabet.
+    edtMarka->setSorted(true);
+    cxLookupComboBox1->setSorted(true);
     edtTedFirmaAdi->setListSource(&DmKod->qryTedarikciFirma);
     edtTedFirmaAdi->setKeyField(QStringLiteral("ID"));
     edtTedFirmaAdi->setListColumns({{QStringLiteral("AD"), QStringLiteral("Firma Adı")},
@@ -441,18 +481,106 @@ void TfrmUrunKayit::btnSilOzellikClick()
 void TfrmUrunKayit::btnUrunGrubuEkleClick()
 {
     // The main window's own command: it selects the group page of the code tables view
-    // and shows that view, where the group is defined.
+    // and shows that view, where the group is defined. Back here, the new group is chosen.
+    ekleBekle(Ekleme::Grup);
     frmAna->btnBarUrunGrubuTClick();
 }
 
 void TfrmUrunKayit::btnUrunGrubuEkleAltClick()
 {
+    ekleBekle(Ekleme::AltGrup);
+    const QVariant grup = secilen(edtUrunGrubu);
     frmAna->btnBarUrunAltGrubuTClick();
+    // The sub-group goes under the group chosen here unless the user picks another.
+    if (!grup.isNull() && frmAna->frmKodTablolari.kurulan())
+        frmAna->frmKodTablolari->lcUrunGrubu->setEditValue(grup);
 }
 
 void TfrmUrunKayit::cxButton1Click()
 {
+    ekleBekle(Ekleme::Model);
+    const QVariant marka = secilen(edtMarka);
     frmAna->btnBarModelTClick();
+    if (!marka.isNull() && frmAna->frmKodTablolari.kurulan())
+        frmAna->frmKodTablolari->lcMarka->setEditValue(marka);
+}
+
+void TfrmUrunKayit::ekleBekle(Ekleme ekleme)
+{
+    m_bekleyenEkleme = Ekleme::Yok;
+    if (!DmGenel)
+        return;
+    const QString tablo = ekleme == Ekleme::Model ? QStringLiteral("KOD_MARKA_MODEL")
+                                                  : QStringLiteral("KOD_URUN_GRUBU");
+    try {
+        m_eklemeOncekiEnBuyuk =
+            DmGenel->con.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM ") + tablo).toLongLong();
+        m_bekleyenEkleme = ekleme;
+    } catch (const std::exception &) {
+        // Without the mark the lists are still re-read on return; only the choosing is lost.
+    }
+}
+
+void TfrmUrunKayit::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        listeleriYenile();
+}
+
+void TfrmUrunKayit::listeleriYenile()
+{
+    if (!m_bagli || !DmKod)
+        return;
+    // Re-read in place: the chosen rows stay chosen where they still exist.
+    try {
+        for (DataSet *liste : {&DmKod->qryUrunGrubu, &DmKod->qryUrunGrubuAlt, &DmKod->qryMarka, &DmKod->qryModel}) {
+            if (liste->isActive())
+                liste->refresh();
+        }
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata);
+        return;
+    }
+    bekleyenEklemeyiSec();
+}
+
+void TfrmUrunKayit::bekleyenEklemeyiSec()
+{
+    const Ekleme ekleme = std::exchange(m_bekleyenEkleme, Ekleme::Yok);
+    if (ekleme == Ekleme::Yok)
+        return;
+    const QString tablo = ekleme == Ekleme::Model ? QStringLiteral("KOD_MARKA_MODEL")
+                                                  : QStringLiteral("KOD_URUN_GRUBU");
+    const QString seviye = ekleme == Ekleme::Grup ? QStringLiteral("PARENT_ID = -1")
+                                                  : QStringLiteral("PARENT_ID <> -1");
+    QVariant id;
+    QVariant ust;
+    try {
+        DataSet yeniler;
+        yeniler.setConnection(&DmGenel->con);
+        yeniler.setSql(QStringLiteral("SELECT FIRST 1 ID, PARENT_ID FROM %1 WHERE ID > %2 AND AKTIF = 1 AND %3 "
+                                      "ORDER BY ID DESC")
+                           .arg(tablo, QString::number(m_eklemeOncekiEnBuyuk), seviye));
+        yeniler.open();
+        if (yeniler.isEmpty())
+            return; // nothing was added: the lists stay as chosen
+        id = yeniler.value(QStringLiteral("ID"));
+        ust = yeniler.value(QStringLiteral("PARENT_ID"));
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata);
+        return;
+    }
+    LookupComboBox *ustListe = ekleme == Ekleme::Model ? edtMarka : edtUrunGrubu;
+    LookupComboBox *altListe = ekleme == Ekleme::Model ? cxLookupComboBox1 : edtUrunGrubuAlt;
+    if (ekleme == Ekleme::Grup) {
+        edtUrunGrubu->setEditValue(id);
+        return;
+    }
+    // A child added under another parent brings that parent along.
+    if (ustListe->editValue() != ust)
+        ustListe->setEditValue(ust);
+    altListe->setEditValue(id);
 }
 
 void TfrmUrunKayit::btnKaydetFotoClick()
@@ -488,9 +616,15 @@ void TfrmUrunKayit::satiraYaz()
         qryUrun.fieldByName(QLatin1String(alan)).setValue(deger);
     };
     auto metin = [](const QString &text) { return dolu(text) ? QVariant(text.trimmed()) : QVariant(); };
+    auto tarih = [](const DateEdit *editor) { return editor->date().isValid() ? QVariant(editor->date()) : QVariant(); };
     const int paraBirimi = cmbParaBirimi->currentIndex();
+    const bool yeni = qryUrun.state() == DataSetState::Insert;
     yaz("URUN_ADI", metin(edtUrunAdi->text()));
     yaz("URUN_GRUP_ID", secilen(edtUrunGrubu));
+    yaz("URUN_ALT_GRUP_ID", secilen(edtUrunGrubuAlt));
+    yaz("URUN_KODU", metin(cxTextEdit2->text()));
+    yaz("TEDARIKCI_KODU", metin(edtTedFirmaKodu->text()));
+    yaz("ALIS_TARIHI", tarih(edtAlisTarihi));
     yaz("MARKA_ID", secilen(edtMarka));
     yaz("MODEL_ID", secilen(cxLookupComboBox1));
     yaz("BAYI_ID", secilen(edtTedFirmaAdi));
@@ -499,36 +633,36 @@ void TfrmUrunKayit::satiraYaz()
     yaz("FIYAT_ALIS", fiyat(edtFiyatAlis));
     yaz("FIYAT_SATIS", fiyat(edtFiyatSatis));
     yaz("FIYAT_BAKIM", fiyat(edtFiyatBakim));
-    yaz("PARA_BIRIMI", paraBirimi >= 0 ? QVariant(paraBirimi + 1) : QVariant());
-    yaz("MUADILLI", cbMuadil->isChecked() ? 1 : 0);
-    // A product entered here is one the firm has: in stock, not a fixture, active.
-    yaz("STOKTA", 1);
-    yaz("DEMIRBAS", 0);
-    yaz("AKTIF", 1);
-    yaz("ACIKLAMA", metin(aciklamaMetni()));
+    // A stored currency this list does not know is kept as it is.
+    if (paraBirimi >= 0 || yeni)
+        yaz("PARA_BIRIMI", paraBirimi >= 0 ? QVariant(paraBirimi + 1) : QVariant());
+    yaz("BAKIM_BEDELI", cbMuadil->isChecked() ? 1 : 0);
+    yaz("MUADILLI", muadilDegeri());
+    const bool garanti = gbGaranti->isChecked();
+    yaz("GARANTI", garanti ? 1 : 0);
+    yaz("GARANTI_BASLANGIC", garanti ? tarih(edtGarantiTarihi) : QVariant());
+    yaz("GARANTI_SURESI", garanti ? edtGarantiSuresi->variantValue() : QVariant());
+    if (yeni) {
+        // A product entered here is one the firm has: in stock, not a fixture, active.
+        yaz("STOKTA", 1);
+        yaz("DEMIRBAS", 0);
+        yaz("AKTIF", 1);
+    }
+    yaz("ACIKLAMA", metin(edtAciklama->text()));
 }
 
-QString TfrmUrunKayit::aciklamaMetni() const
+QVariant TfrmUrunKayit::muadilDegeri() const
 {
-    // Entries without a column of their own are kept, labelled, under the description.
-    QStringList satirlar;
-    if (dolu(edtAciklama->text()))
-        satirlar << edtAciklama->text().trimmed();
-    if (dolu(cxTextEdit2->text()))
-        satirlar << QStringLiteral("Ürün Kodu: ") + cxTextEdit2->text().trimmed();
-    if (dolu(edtTedFirmaKodu->text()))
-        satirlar << QStringLiteral("Tedarikçi Firma Kodu: ") + edtTedFirmaKodu->text().trimmed();
-    if (edtAlisTarihi->date().isValid())
-        satirlar << QStringLiteral("Alış Tarihi: ") + DateEdit::format(edtAlisTarihi->date());
-    if (gbGaranti->isChecked()) {
-        QString garanti = QStringLiteral("Garanti: ");
-        if (edtGarantiTarihi->date().isValid())
-            garanti += DateEdit::format(edtGarantiTarihi->date()) + QStringLiteral(" başlangıçlı ");
-        if (const std::optional<qint64> sure = edtGarantiSuresi->value())
-            garanti += QString::number(*sure) + QStringLiteral(" Yıl");
-        satirlar << garanti;
+    // Whether a product may be replaced by an equivalent is a property of its group.
+    for (const LookupComboBox *liste : {static_cast<const LookupComboBox *>(edtUrunGrubuAlt),
+                                        static_cast<const LookupComboBox *>(edtUrunGrubu)}) {
+        const int satir = liste->currentIndex() >= 0 ? liste->listSource()->find(QStringLiteral("ID"), liste->editValue()) : -1;
+        if (satir < 0)
+            continue;
+        DataSet *gruplar = liste->listSource();
+        return gruplar->valueAt(satir, gruplar->fieldIndex(QStringLiteral("MUADILDIR"))).toInt() == 1 ? 1 : 0;
     }
-    return satirlar.join(QLatin1Char('\n'));
+    return 0;
 }
 
 std::exception_ptr TfrmUrunKayit::ekleriKaydet(const QVariant &urunId)
@@ -539,6 +673,12 @@ std::exception_ptr TfrmUrunKayit::ekleriKaydet(const QVariant &urunId)
     try {
         // The features and the photo go in together, or neither does.
         SqlTransaction yazma(DmGenel->con);
+        // A stored product's features and photo are replaced by what the view shows.
+        for (const QString &silme : UrunBagliSilmeler) {
+            SqlStatement eskiler(yazma);
+            eskiler.prepare(silme + SqlTamSayi(urunId));
+            eskiler.execute();
+        }
         if (!anahtarlar.isEmpty()) {
             SqlStatement ozellikler(yazma);
             ozellikler.prepare(UrunOzellikEkleSql + SqlTamSayi(urunId) + UrunOzellikKaynakSql +
@@ -547,8 +687,11 @@ std::exception_ptr TfrmUrunKayit::ekleriKaydet(const QVariant &urunId)
         }
         if (!imgUrun->isEmpty()) {
             const QByteArray bayt = imgUrun->imageData();
-            const QString ad = imgUrun->fileName().isEmpty() ? QStringLiteral("urun.png")
-                                                             : QFileInfo(imgUrun->fileName()).fileName();
+            // A photo read back from the database keeps the name it was stored under.
+            const QString saklanan = imgUrun->property("dosyaAdi").toString();
+            const QString ad = !imgUrun->fileName().isEmpty() ? QFileInfo(imgUrun->fileName()).fileName()
+                               : !saklanan.isEmpty()          ? saklanan
+                                                              : QStringLiteral("urun.png");
             SqlStatement foto(yazma);
             foto.prepare(UrunFotoEkleSql);
             foto.bind(0, urunId);
@@ -567,12 +710,35 @@ std::exception_ptr TfrmUrunKayit::ekleriKaydet(const QVariant &urunId)
 void TfrmUrunKayit::btnKaydetUrunClick()
 {
     VeriModulleriniBagla();
+    // Dates typed but not yet taken are taken now; one that is no date stops the save.
+    const std::pair<DateEdit *, QString> tarihler[] = {{edtAlisTarihi, QStringLiteral("Alış Tarihi")},
+                                                       {edtGarantiTarihi, QStringLiteral("Garanti Başlangıç Tarihi")}};
+    for (const auto &[tarih, ad] : tarihler) {
+        if (tarih == edtGarantiTarihi && !gbGaranti->isChecked())
+            continue;
+        if (!tarih->text().trimmed().isEmpty() && !tarih->commitText()) {
+            SetMesajGoster(ad + QStringLiteral(": ") + InputNotice::notADate(tarih->text()));
+            return;
+        }
+    }
     const QString urunAdi = edtUrunAdi->text().trimmed();
+    const bool duzenleme = m_acikUrunId.isValid();
     QVariant urunId;
     try {
-        SetSorguAc(&qryUrun, false);
-        if (!qryUrun.isEditing())
-            qryUrun.append();
+        if (duzenleme) {
+            // Read again: a product another desktop deleted is not written back.
+            SetSorguAc(&qryUrun, !qryUrun.isEditing());
+            if (qryUrun.isEmpty()) {
+                SetMesajGoster(Tirnak + urunAdi + Tirnak + UrunBulunamadi);
+                return;
+            }
+            if (!qryUrun.isEditing())
+                qryUrun.edit();
+        } else {
+            SetSorguAc(&qryUrun, false);
+            if (!qryUrun.isEditing())
+                qryUrun.append();
+        }
         satiraYaz();
         qryUrun.post();
         urunId = qryUrun.fieldByName(QStringLiteral("ID")).value();
@@ -588,21 +754,29 @@ void TfrmUrunKayit::btnKaydetUrunClick()
     }
 
     if (const std::exception_ptr neden = ekleriKaydet(urunId)) {
-        // A product without the features the user picked is taken back, so a second
-        // press does not store it twice.
-        const bool geriAlindi = GetSqlCalistir(UrunSilSql + SqlTamSayi(urunId));
+        // A new product without the features the user picked is taken back, so a second
+        // press does not store it twice; a changed one keeps its row and the entries.
+        const bool geriAlindi = !duzenleme && GetSqlCalistir(UrunSilSql + SqlTamSayi(urunId));
         try {
-            if (neden)
-                std::rethrow_exception(neden);
+            std::rethrow_exception(neden);
         } catch (const std::exception &hata) {
             SetHataGoster(hata, KayitYapilamadi + QLatin1Char('\n') +
-                                    (geriAlindi ? OzellikKaydedilemedi : OzellikKaydedilemediUrunKaldi));
+                                    (duzenleme    ? OzellikKaydedilemediDegisiklikKaldi
+                                     : geriAlindi ? OzellikKaydedilemedi
+                                                  : OzellikKaydedilemediUrunKaldi));
         }
-        if (!geriAlindi)
-            girisleriTemizle();
+        if (!duzenleme && !geriAlindi)
+            yeniUrunModu();
         return;
     }
 
+    urunListeleriniYenile();
+    frmAna->VeyMsg->show(UrunKayitBasligi, Tirnak + urunAdi + Tirnak + UrunKaydedildi);
+    yeniUrunModu();
+}
+
+void TfrmUrunKayit::urunListeleriniYenile()
+{
     // The lists showing products follow; a list that cannot be read now does not undo the save.
     for (DataSet *liste : {&DmGenel->qryUrunStokta, &DmGenel->qryUrunDemirbas}) {
         try {
@@ -611,12 +785,181 @@ void TfrmUrunKayit::btnKaydetUrunClick()
         } catch (const std::exception &) {
         }
     }
-    frmAna->VeyMsg->show(UrunKayitBasligi, Tirnak + urunAdi + Tirnak + UrunKaydedildi);
+}
+
+bool TfrmUrunKayit::urunAc(const QVariant &urunId)
+{
+    VeriModulleriniBagla();
+    QList<QPair<QVariant, QString>> ozellikler;
+    QByteArray foto;
+    QString fotoAdi;
+    QVariant grup;
+    QVariant altGrup;
+    try {
+        for (DataSet *liste : {&DmKod->qryUrunGrubu, &DmKod->qryMarka, &DmKod->qryTedarikciFirma})
+            SetSorguAc(liste, false);
+        qryUrun.close();
+        qryUrun.setParam(QStringLiteral("ID"), urunId);
+        qryUrun.open();
+        if (qryUrun.isEmpty()) {
+            qryUrun.close();
+            qryUrun.setParam(QStringLiteral("ID"), m_acikUrunId.isValid() ? m_acikUrunId : QVariant(-1));
+            SetMesajGoster(Tirnak + urunId.toString() + Tirnak + UrunBulunamadi);
+            return false;
+        }
+        DataSet ekler;
+        ekler.setConnection(&DmGenel->con);
+        ekler.setSql(UrunOzellikleriSql);
+        ekler.setParam(QStringLiteral("ID"), urunId);
+        ekler.open();
+        for (int satir = 0; satir < ekler.recordCount(); ++satir)
+            ozellikler.append({ekler.valueAt(satir, 0), ekler.valueAt(satir, 1).toString()});
+        ekler.setSql(UrunFotoSql);
+        ekler.setParam(QStringLiteral("ID"), urunId);
+        ekler.open();
+        if (!ekler.isEmpty()) {
+            foto = ekler.value(QStringLiteral("DOSYA")).toByteArray();
+            fotoAdi = ekler.value(QStringLiteral("AD")).toString();
+        }
+        grup = qryUrun.value(QStringLiteral("URUN_GRUP_ID"));
+        altGrup = qryUrun.value(QStringLiteral("URUN_ALT_GRUP_ID"));
+        // Products stored before sub-groups had a column of their own may hold a sub-group
+        // as their group: it is shown where it belongs.
+        if (!grup.isNull() && DmKod->qryUrunGrubu.find(QStringLiteral("ID"), grup) < 0) {
+            const QVariant ust = DmGenel->con.scalar(GrupUstuSql, {grup});
+            if (ust.isValid() && !ust.isNull() && ust.toInt() != -1) {
+                if (altGrup.isNull())
+                    altGrup = grup;
+                grup = ust;
+            }
+        }
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata, UrunAcilamadi);
+        return false;
+    }
+
     girisleriTemizle();
+    m_acikUrunId = qryUrun.value(QStringLiteral("ID"));
+    auto metin = [this](const char *alan) { return qryUrun.value(QLatin1String(alan)).toString(); };
+    auto tarih = [this](const char *alan) { return qryUrun.value(QLatin1String(alan)).toDate(); };
+    auto para = [this](const char *alan) {
+        const Field field = qryUrun.fieldByName(QLatin1String(alan));
+        return field.isNull() ? std::optional<Currency>() : std::optional<Currency>(field.asCurrency());
+    };
+    edtUrunAdi->setText(metin("URUN_ADI"));
+    edtUrunGrubu->setEditValue(grup);
+    edtUrunGrubuAlt->setEditValue(altGrup);
+    edtMarka->setEditValue(qryUrun.value(QStringLiteral("MARKA_ID")));
+    cxLookupComboBox1->setEditValue(qryUrun.value(QStringLiteral("MODEL_ID")));
+    edtTedFirmaAdi->setEditValue(qryUrun.value(QStringLiteral("BAYI_ID")));
+    cxTextEdit2->setText(metin("URUN_KODU"));
+    edtBarkodNo->setText(metin("BARKOD"));
+    edtSeriNo->setText(metin("SERI_NO"));
+    edtTedFirmaKodu->setText(metin("TEDARIKCI_KODU"));
+    edtAlisTarihi->setDate(tarih("ALIS_TARIHI"));
+    gbGaranti->setChecked(qryUrun.value(QStringLiteral("GARANTI")).toInt() == 1);
+    edtGarantiTarihi->setDate(tarih("GARANTI_BASLANGIC"));
+    const QVariant sure = qryUrun.value(QStringLiteral("GARANTI_SURESI"));
+    edtGarantiSuresi->setValue(sure.isNull() ? std::optional<qint64>(2) : std::optional<qint64>(sure.toLongLong()));
+    edtFiyatSatis->setCurrency(para("FIYAT_SATIS"));
+    edtFiyatAlis->setCurrency(para("FIYAT_ALIS"));
+    edtFiyatBakim->setCurrency(para("FIYAT_BAKIM"));
+    cbMuadil->setChecked(qryUrun.value(QStringLiteral("BAKIM_BEDELI")).toInt() == 1);
+    const QVariant paraBirimi = qryUrun.value(QStringLiteral("PARA_BIRIMI"));
+    const int paraSirasi = paraBirimi.isNull() ? 0 : paraBirimi.toInt() - 1;
+    cmbParaBirimi->setCurrentIndex(paraSirasi >= 0 && paraSirasi < ParaBirimleri.size() ? paraSirasi : -1);
+    if (cmbParaBirimi->currentIndex() >= 0)
+        cmbParaBirimiPropertiesCloseUp();
+    // Texts saved by earlier versions under the description stay there, as written.
+    edtAciklama->setText(metin("ACIKLAMA"));
+    for (const auto &[id, ad] : std::as_const(ozellikler)) {
+        auto *item = new QListWidgetItem(ad, lbOzellik);
+        item->setData(Qt::UserRole, id);
+    }
+    if (!foto.isEmpty() && imgUrun->setImageData(foto))
+        imgUrun->setProperty("dosyaAdi", fotoAdi);
+
+    lblUrunDurumu->setText(DuzenlenenUrunMetni.arg(edtUrunAdi->text()));
+    btnSilUrun->setEnabled(true);
+    m_acilanGirisler = girisOzeti();
+    return true;
+}
+
+bool TfrmUrunKayit::girislerBirakilabilir()
+{
+    if (!kaydedilmemisGirisVar())
+        return true;
+    switch (frmAna->tdKayit->execute()) {
+    case 100:
+        btnKaydetUrunClick();
+        // A refused save keeps the entries: its message said why.
+        return !kaydedilmemisGirisVar();
+    case 101:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmUrunKayit::btnYeniUrunClick()
+{
+    if (!girislerBirakilabilir())
+        return;
+    yeniUrunModu();
+    edtUrunAdi->setFocus();
+}
+
+void TfrmUrunKayit::btnSilUrunClick()
+{
+    if (!m_acikUrunId.isValid() || !DmGenel)
+        return;
+    const qint32 id = m_acikUrunId.toInt();
+    // A product given to a member of staff or installed in a system is part of their records.
+    const QString engel =
+        GetSilmeEngeli(QStringLiteral("ürün"), id,
+                       {{"SELECT COUNT(*) FROM ZIMMET WHERE URUN_ID = ?", "%1 zimmet kaydı"}});
+    if (!engel.isEmpty()) {
+        SetMesajGoster(engel);
+        return;
+    }
+    try {
+        // The name asked about is the stored one, whatever is typed now.
+        SetSorguAc(&qryUrun, true);
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata, QStringLiteral("Silme İşlemi Yapılamadı!"));
+        return;
+    }
+    frmAna->SetVeyKayitSil(QStringLiteral("Ürün"), QStringLiteral("URUN_ADI"), UrunSilSql, id, &qryUrun,
+                           UrunBagliSilmeler);
+    if (!qryUrun.isEmpty())
+        return; // kept: the user said no, or the delete failed and said why
+    urunListeleriniYenile();
+    yeniUrunModu();
+}
+
+QStringList TfrmUrunKayit::girisOzeti() const
+{
+    QStringList ozet;
+    for (const TextEdit *yazi : {edtUrunAdi, cxTextEdit2, edtBarkodNo, edtSeriNo, edtTedFirmaKodu})
+        ozet << yazi->text().trimmed();
+    for (const LookupComboBox *liste : {edtUrunGrubu, edtUrunGrubuAlt, edtMarka, cxLookupComboBox1, edtTedFirmaAdi})
+        ozet << secilen(liste).toString();
+    for (const DateEdit *tarih : {edtAlisTarihi, edtGarantiTarihi})
+        ozet << tarih->text();
+    for (const CurrencyEdit *fiyat : {edtFiyatSatis, edtFiyatAlis, edtFiyatBakim})
+        ozet << fiyat->value().toString();
+    ozet << QString::number(gbGaranti->isChecked()) << edtGarantiSuresi->variantValue().toString()
+         << QString::number(cbMuadil->isChecked()) << QString::number(cmbParaBirimi->currentIndex())
+         << edtAciklama->toPlainText() << QString::number(imgUrun->image().cacheKey());
+    for (int i = 0; i < lbOzellik->count(); ++i)
+        ozet << lbOzellik->item(i)->data(Qt::UserRole).toString();
+    return ozet;
 }
 
 bool TfrmUrunKayit::kaydedilmemisGirisVar() const
 {
+    if (m_acikUrunId.isValid())
+        return girisOzeti() != m_acilanGirisler;
     for (const TextEdit *yazi : {edtUrunAdi, cxTextEdit2, edtBarkodNo, edtSeriNo, edtTedFirmaKodu}) {
         if (!yazi->text().trimmed().isEmpty())
             return true;
@@ -636,7 +979,19 @@ void TfrmUrunKayit::girisleriTemizle()
              edtUrunAdi, cxTextEdit2, edtBarkodNo, edtSeriNo, edtTedFirmaKodu, edtAlisTarihi,
              edtGarantiTarihi, edtFiyatSatis, edtFiyatAlis, edtFiyatBakim, cbMuadil, edtAciklama, imgUrun})
         qobject_cast<EntryEditor *>(editor)->clearEntry();
+    imgUrun->setProperty("dosyaAdi", QVariant());
     gbGaranti->setChecked(false);
     edtGarantiSuresi->setValue(2);
     lbOzellik->clear();
+}
+
+void TfrmUrunKayit::yeniUrunModu()
+{
+    m_acikUrunId = QVariant();
+    m_acilanGirisler.clear();
+    qryUrun.close();
+    qryUrun.setParam(QStringLiteral("ID"), -1);
+    lblUrunDurumu->setText(YeniUrunMetni);
+    btnSilUrun->setEnabled(false);
+    girisleriTemizle();
 }

@@ -18,6 +18,7 @@ class MemoEdit;
 class PictureView;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class SpinEdit;
@@ -69,6 +70,10 @@ public:
     QGroupBox *AdvGroupBox2;
     QListWidget *lbOzellik;
     QPushButton *btnKaydetUrun;
+    // A stored product opened from the product search is edited in place of a new one.
+    QLabel *lblUrunDurumu;
+    QPushButton *btnYeniUrun;
+    QPushButton *btnSilUrun;
 
     // The feature-catalogue filter of the last group chosen; empty until one is chosen.
     QString FOzellikFilitreKriteri;
@@ -92,15 +97,45 @@ public:
     void btnSilFotoClick();
     void imgUrunDblClick();
     void btnKaydetUrunClick();
+    // Leaves the opened product (asking when it was changed) for a new, empty one.
+    void btnYeniUrunClick();
+    // Deletes the opened product after asking; refused, with the reason, while it is in use.
+    void btnSilUrunClick();
+    // Whether the entries may be left: nothing unsaved, or saved or given up after asking
+    // (Kaydet / Kaydetmeden Çık / İptal).
+    bool girislerBirakilabilir();
+
+    // Shows a stored product for changing: every entry as stored. False (after saying why)
+    // when it cannot be read; the entries then stay as they were.
+    bool urunAc(const QVariant &urunId);
+    // The product being edited; null while a new one is entered.
+    QVariant acikUrunId() const { return m_acikUrunId; }
+
+    // Re-reads the group, sub-group, brand and model lists; a row added through one of the
+    // "+" buttons meanwhile is chosen.
+    void listeleriYenile();
 
     // Binds the look-ups to the lists of DmKod, which is created after the main window.
     void VeriModulleriniBagla();
 
     // Whether the product's own entries hold anything not yet saved (the group, brand,
-    // supplier and currency stay from one product to the next and do not count).
+    // supplier and currency stay from one product to the next and do not count). For an
+    // opened product: whether anything differs from what was stored.
     bool kaydedilmemisGirisVar() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Which list a "+" button was pressed for, and the highest key of its table then.
+    enum class Ekleme
+    {
+        Yok,
+        Grup,
+        AltGrup,
+        Model
+    };
+
     void arayuzKur();
     void alanSinirlariniKur();
     // The save's check, run before the product row is posted.
@@ -109,9 +144,20 @@ private:
     void satiraYaz();
     // Stores the picked features and the photo of a stored product; the reason when refused.
     std::exception_ptr ekleriKaydet(const QVariant &urunId);
-    // The description with the entries that have no column of their own.
-    QString aciklamaMetni() const;
+    // The "may be replaced by an equivalent" flag of the chosen sub-group, else of the group.
+    QVariant muadilDegeri() const;
+    // Every entry as text, to tell an opened product's changes.
+    QStringList girisOzeti() const;
     void girisleriTemizle();
+    void urunListeleriniYenile();
+    // Back to entering a new product.
+    void yeniUrunModu();
+    void ekleBekle(Ekleme ekleme);
+    void bekleyenEklemeyiSec();
 
     bool m_bagli = false;
+    QVariant m_acikUrunId;
+    QStringList m_acilanGirisler;
+    Ekleme m_bekleyenEkleme = Ekleme::Yok;
+    qint64 m_eklemeOncekiEnBuyuk = 0;
 };

@@ -1,5 +1,6 @@
 #include "uFrmUrunAra.h"
 
+#include "app/uAna.h"
 #include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
 #include "common/uUrunListesi.h"
@@ -8,12 +9,14 @@
 #include "controls/widgets/Editors.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
+#include "products/uFrmUrun.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -24,6 +27,9 @@ namespace {
 
 const QString OzellikBaslikSql = QStringLiteral("SELECT ID, AD FROM KOD_OZELLIK WHERE PARENT_ID = -1");
 const QString GrupFiltresi = QStringLiteral("URUN_GRUP_ID = ");
+// A sub-group's products: those stored under it, and older ones that hold it as their group.
+const QString AltGrupFiltresi = QStringLiteral("(URUN_ALT_GRUP_ID = %1) OR (URUN_GRUP_ID = %1)");
+const QString DuzenlenecekUrunYok = QStringLiteral("Düzenlenecek Ürünü Listeden Seçiniz.");
 const QString AdBenzer = QStringLiteral("URUN_ADI LIKE ");
 const QString KacisKarakteri = QStringLiteral(" ESCAPE '\\'");
 const QString GrupIlkMetni = QStringLiteral("Kamera Güvenlik Sistemi");
@@ -51,6 +57,8 @@ TfrmUrunAra::TfrmUrunAra(QWidget *parent) : QWidget(parent), m_ozellikModel(new 
     connect(edtUrunGrubu, &ButtonEdit::buttonClicked, this, &TfrmUrunAra::edtUrunGrubuPropertiesButtonClick);
     connect(grUrunAra->model(), &DataSetModel::currentRowChanged, this,
             &TfrmUrunAra::vUrunAraFocusedRecordChanged);
+    connect(grUrunAra, &DataGrid::rowDoubleClicked, this, &TfrmUrunAra::btnUrunDuzenleClick);
+    connect(btnUrunDuzenle, &QPushButton::clicked, this, &TfrmUrunAra::btnUrunDuzenleClick);
     grUrunAra->view()->viewport()->installEventFilter(this);
     vOzellik->viewport()->installEventFilter(this);
 }
@@ -76,6 +84,10 @@ void TfrmUrunAra::arayuzKur()
     ust->addWidget(edtUrunGrubu, 2);
     ust->addWidget(new QLabel(QStringLiteral("Ürün Grubu"), this));
     ust->addWidget(tvUrunGrubu, 1);
+    btnUrunDuzenle = new QPushButton(QStringLiteral("Düzenle"), this);
+    btnUrunDuzenle->setObjectName(QStringLiteral("btnUrunDuzenle"));
+    btnUrunDuzenle->setToolTip(QStringLiteral("Seçili ürünü Ürün Kayıt ekranında açar"));
+    ust->addWidget(btnUrunDuzenle);
     ana->addLayout(ust);
 
     auto *ayirici = new QSplitter(Qt::Horizontal, this);
@@ -118,7 +130,8 @@ void TfrmUrunAra::hazirla()
     if (!m_bagli) {
         m_bagli = true;
         qryOzellikBaslik.setConnection(&DmGenel->con);
-        tvUrunGrubu->setListSource(&DmKod->qryUrunGrubu);
+        // Groups and sub-groups alike: a product is found under either.
+        tvUrunGrubu->setListSource(&DmKod->qryUrunGrubuTum);
         tvUrunGrubu->setKeyField(QStringLiteral("ID"));
         tvUrunGrubu->setListFields({QStringLiteral("AD")});
         // Sub-groups are named too: a product may stand under either level.
@@ -133,7 +146,7 @@ void TfrmUrunAra::hazirla()
         DmGenel->qryUrunStokta.setFilterOptions(secenekler);
     }
     try {
-        SetSorguAc(&DmKod->qryUrunGrubu, true);
+        SetSorguAc(&DmKod->qryUrunGrubuTum, true);
         SetSorguAc(&qryOzellikBaslik, true);
     } catch (const std::exception &hata) {
         SetHataGoster(hata);
@@ -144,14 +157,15 @@ void TfrmUrunAra::hazirla()
 
 void TfrmUrunAra::tvUrunGrubuCloseUp()
 {
-    if (!DmKod || !DmKod->qryUrunGrubu.isActive())
+    if (!DmKod || !DmKod->qryUrunGrubuTum.isActive())
         return;
-    DataSet &gruplar = DmKod->qryUrunGrubu;
+    DataSet &gruplar = DmKod->qryUrunGrubuTum;
     const int satir = gruplar.find(QStringLiteral("AD"), tvUrunGrubu->text());
     if (satir < 0)
         return;
-    m_grupFiltresi =
-        GrupFiltresi + gruplar.valueAt(satir, gruplar.fieldIndex(QStringLiteral("ID"))).toString();
+    const QString id = gruplar.valueAt(satir, gruplar.fieldIndex(QStringLiteral("ID"))).toString();
+    const bool ustGrup = gruplar.valueAt(satir, gruplar.fieldIndex(QStringLiteral("PARENT_ID"))).toInt() == -1;
+    m_grupFiltresi = ustGrup ? GrupFiltresi + id : AltGrupFiltresi.arg(id);
     urunFiltresiUygula();
 }
 
@@ -168,6 +182,25 @@ void TfrmUrunAra::edtUrunGrubuPropertiesButtonClick(int buttonIndex)
         m_adFiltresi = aranan.isEmpty() ? QString() : AdBenzer + likeDeseni(aranan) + KacisKarakteri;
     }
     urunFiltresiUygula();
+}
+
+void TfrmUrunAra::btnUrunDuzenleClick()
+{
+    if (!DmGenel || !frmAna)
+        return;
+    DataSet &urunler = DmGenel->qryUrunStokta;
+    if (!urunler.isActive() || urunler.recordIndex() < 0) {
+        SetMesajGoster(DuzenlenecekUrunYok);
+        return;
+    }
+    const QVariant id = urunler.fieldByName(QStringLiteral("ID")).value();
+    frmAna->btnBarUrunKayitClick();
+    if (frmAna->FrameModul != TFrameModul::fmUrunKayit)
+        return; // the command could not open the view and said why
+    // Entries typed there and not saved are asked about beside them.
+    TfrmUrunKayit *form = frmAna->frmUrunKayit;
+    if (form->girislerBirakilabilir())
+        form->urunAc(id);
 }
 
 void TfrmUrunAra::urunFiltresiUygula()

@@ -9,6 +9,7 @@
 class ButtonEdit;
 class DataGrid;
 class LookupComboBox;
+class QPushButton;
 class QStandardItemModel;
 class QTreeView;
 
@@ -24,6 +25,8 @@ public:
 
     ButtonEdit *edtUrunGrubu;
     LookupComboBox *tvUrunGrubu;
+    // Opens the focused product in the product registration view (so does a double-click).
+    QPushButton *btnUrunDuzenle;
     DataGrid *grUrunAra;
     // The feature grid: one group row per heading, its features below, all expanded.
     QTreeView *vOzellik;
@@ -39,6 +42,7 @@ public:
     void vUrunAraFocusedRecordChanged();
     void edtUrunGrubuPropertiesButtonClick(int buttonIndex);
     void vUrunAraMouseDown(QWidget *control, int x, int y);
+    void btnUrunDuzenleClick();
 
     // Display rules of the product grid.
     static QString vUrunAraAKTIFGetDisplayText(const QVariant &value);

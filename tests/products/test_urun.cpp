@@ -1,201 +1,8 @@
 // The product registration view as a user meets it: the group and brand cascades, the
 // feature catalogue's filter and picker, the currency switch, the photo and the save.
-#include "app/uAna.h"
-#include "common/uTamEkran.h"
-#include "controls/data/DataSet.h"
-#include "controls/widgets/AlertManager.h"
-#include "controls/widgets/DataTree.h"
-#include "controls/widgets/DateEdit.h"
-#include "controls/widgets/Editors.h"
-#include "controls/widgets/FileDialog.h"
-#include "controls/widgets/PictureView.h"
-#include "controls/widgets/TaskDialog.h"
-#include "data/uDmGenel.h"
-#include "data/uDmKod.h"
-#include "products/uFrmUrun.h"
-#include "support/ModalHelper.h"
-#include "support/TestProgram.h"
-
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
-#include <QDate>
-#include <QFileInfo>
-#include <QGroupBox>
-#include <QImageWriter>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QToolButton>
-#include <QTreeView>
-
-#include <gtest/gtest.h>
-
-#include <ostream>
+#include "UrunKayitFixture.h"
 
 namespace {
-
-// Groups 12 and 30 with their sub-groups, two brands with models, one supplier, and a
-// feature catalogue whose names repeat parts across the groups.
-const QStringList UrunVerisi = {
-    QStringLiteral("DELETE FROM KOD_URUN_GRUBU"),
-    QStringLiteral(
-        "INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD) VALUES (12, -1, 'Kamera Güvenlik Sistemi')"),
-    QStringLiteral("INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD) VALUES (30, -1, 'Hırsız Alarm Sistemi')"),
-    QStringLiteral("INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD) VALUES (121, 12, 'IP Kamera')"),
-    QStringLiteral("INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD) VALUES (122, 12, 'Analog Kamera')"),
-    QStringLiteral("INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD) VALUES (301, 30, 'Alarm Paneli')"),
-    QStringLiteral("INSERT INTO KOD_URUN_GRUBU (ID, PARENT_ID, AD, AKTIF) VALUES (302, 30, 'Eski Panel', 0)"),
-    QStringLiteral("INSERT INTO KOD_MARKA_MODEL (ID, PARENT_ID, AD) VALUES (1, -1, 'Hikvision')"),
-    QStringLiteral("INSERT INTO KOD_MARKA_MODEL (ID, PARENT_ID, AD) VALUES (2, -1, 'Paradox')"),
-    QStringLiteral("INSERT INTO KOD_MARKA_MODEL (ID, PARENT_ID, AD) VALUES (11, 1, 'DS-2CD2143G2-I')"),
-    QStringLiteral("INSERT INTO KOD_MARKA_MODEL (ID, PARENT_ID, AD) VALUES (12, 1, 'DS-7608NI-K2')"),
-    QStringLiteral("INSERT INTO KOD_MARKA_MODEL (ID, PARENT_ID, AD) VALUES (21, 2, 'SP6000')"),
-    QStringLiteral("INSERT INTO FIRMA_TEDARIKCI (ID, AD, ADRESI) VALUES (1, 'Marmara Elektronik', 'Bursa')"),
-    QStringLiteral(
-        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (100, -1, 'Çözünürlük', 12)"),
-    QStringLiteral("INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (101, -1, 'Lens', 12)"),
-    QStringLiteral("INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (110, 100, '4 MP', 12)"),
-    QStringLiteral(
-        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (111, 100, '8 MP (4K)', 12)"),
-    QStringLiteral(
-        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (112, 101, '2.8 mm Sabit', 12)"),
-    QStringLiteral(
-        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (113, 101, 'Kablo Girişli', 12)"),
-    QStringLiteral(
-        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (200, -1, 'Bağlantı Tipi', 30)"),
-    QStringLiteral(
-        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (210, 200, 'Kablolu', 30)"),
-    QStringLiteral(
-        "INSERT INTO KOD_OZELLIK (ID, PARENT_ID, AD, URUN_GRUP_ID) VALUES (211, 200, 'Kablosuz', 30)"),
-};
-
-const QString EksikMesaji = QStringLiteral("Ürün Adı ve Ürün Grubu Alanları Dolu Olmalıdır.");
-const QString KayitYapilamadi = QStringLiteral("Kayıt İşlemi Yapılamadı!");
-using Alert = QPair<QString, QString>;
-
-class UrunKayit : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        program.storeConnection();
-        program.start();
-        for (const QString &sql : UrunVerisi)
-            calistir(sql);
-        ana().btnBarUrunKayitClick();
-        ana().show();
-    }
-
-    void TearDown() override
-    {
-        ana().VeyMsg->closeAll();
-        ana().hide();
-        EXPECT_TRUE(ModalHelper::openTopLevels().isEmpty());
-    }
-
-    TfrmAna &ana() { return *program.ana; }
-    TfrmUrunKayit &v() { return *program.ana->frmUrunKayit; }
-    DataSet &katalog() { return program.dmKod->qryKodOzellik; }
-    QList<Alert> alerts() { return ana().VeyMsg->history(); }
-    QStringList mesajlar()
-    {
-        QStringList texts;
-        for (const TaskDialogRecord &record : TaskDialog::history())
-            texts << record.instruction + QLatin1Char('\n') + record.content;
-        return texts;
-    }
-
-    void calistir(const QString &sql)
-    {
-        program.dmGenel->sqlCalistir.setSql(sql);
-        program.dmGenel->sqlCalistir.execute();
-    }
-    QVariant deger(const QString &sql)
-    {
-        DataSet query;
-        query.setConnection(&program.dmGenel->con);
-        query.setSql(sql);
-        query.open();
-        return query.isEmpty() ? QVariant() : query.value(0);
-    }
-    int sayi(const QString &sql) { return deger(sql).toInt(); }
-
-    // Picks the row shown as `text` from the drop-down, as the user does.
-    static void sec(QComboBox *combo, const QString &text)
-    {
-        const int row = combo->findText(text);
-        ASSERT_GE(row, 0) << text.toStdString();
-        combo->showPopup();
-        combo->view()->setCurrentIndex(combo->model()->index(row, combo->modelColumn()));
-        QTest::keyClick(combo->view(), Qt::Key_Return);
-        ASSERT_EQ(combo->currentText(), text);
-    }
-    static QStringList liste(QComboBox *combo)
-    {
-        QStringList texts;
-        for (int i = 0; i < combo->count(); ++i)
-            texts << combo->itemText(i);
-        return texts;
-    }
-    // The catalogue rows the tree shows now, by name.
-    QStringList agactakiler()
-    {
-        QStringList names;
-        for (int i = 0; i < katalog().recordCount(); ++i)
-            names << katalog().valueAt(i, katalog().fieldIndex(QStringLiteral("AD"))).toString();
-        names.sort();
-        return names;
-    }
-    QSet<int> agactakiGruplar()
-    {
-        QSet<int> groups;
-        for (int i = 0; i < katalog().recordCount(); ++i)
-            groups << katalog().valueAt(i, katalog().fieldIndex(QStringLiteral("URUN_GRUP_ID"))).toInt();
-        return groups;
-    }
-    // Double-clicks the tree node showing `name`.
-    void ciftTikla(const QString &name)
-    {
-        QTreeView *view = v().tvOzellik->view();
-        const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, name,
-                                                           1, Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        view->scrollTo(found.first());
-        view->setCurrentIndex(found.first());
-        const QPoint at = view->visualRect(found.first()).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    }
-    QStringList secilenOzellikler()
-    {
-        QStringList texts;
-        for (int i = 0; i < v().lbOzellik->count(); ++i)
-            texts << v().lbOzellik->item(i)->text();
-        return texts;
-    }
-    // A product that passes the check, not yet saved.
-    void urunGir(const QString &ad)
-    {
-        QTest::keyClicks(v().edtUrunAdi, ad);
-        sec(v().edtUrunGrubu, QStringLiteral("Kamera Güvenlik Sistemi"));
-        sec(v().edtMarka, QStringLiteral("Hikvision"));
-        sec(v().cxLookupComboBox1, QStringLiteral("DS-2CD2143G2-I"));
-        sec(v().edtTedFirmaAdi, QStringLiteral("Marmara Elektronik"));
-        QTest::keyClicks(v().edtSeriNo, QStringLiteral("SN-1"));
-        QTest::keyClicks(v().edtBarkodNo, QStringLiteral("0869123"));
-        v().edtFiyatAlis->setValue(QStringLiteral("1234,5"));
-        v().edtFiyatSatis->setValue(2000);
-        sec(v().cmbParaBirimi, QStringLiteral("USD"));
-        ciftTikla(QStringLiteral("4 MP"));
-        ciftTikla(QStringLiteral("2.8 mm Sabit"));
-    }
-
-    TestSeams seams;
-    TestProgram program{TestDatabase::Content::Seed};
-};
 
 TEST_F(UrunKayit, ChoosingAGroupLoadsItsSubGroupsAndNarrowsTheCatalogueToIt)
 {
@@ -422,9 +229,12 @@ TEST_F(UrunKayit, ASavedProductIsReadBackWithItsFeaturesAndTheViewIsReadyForTheN
               11);
 }
 
-TEST_F(UrunKayit, EntriesWithoutAColumnOfTheirOwnAndThePhotoAreStoredToo)
+TEST_F(UrunKayit, EveryEntryIsStoredInAColumnOfItsOwnAndThePhotoToo)
 {
+    calistir(QStringLiteral("UPDATE KOD_URUN_GRUBU SET MUADILDIR = 1 WHERE ID = 121"));
     urunGir(QStringLiteral("Tavan Kamera"));
+    sec(v().edtUrunGrubuAlt, QStringLiteral("IP Kamera"));
+    v().cbMuadil->setChecked(true);
     v().edtAciklama->setText(QStringLiteral("Tavan montajı"));
     QTest::keyClicks(v().cxTextEdit2, QStringLiteral("KMR-01"));
     QTest::keyClicks(v().edtTedFirmaKodu, QStringLiteral("T-77"));
@@ -444,9 +254,20 @@ TEST_F(UrunKayit, EntriesWithoutAColumnOfTheirOwnAndThePhotoAreStoredToo)
     ASSERT_EQ(alerts().size(), 1) << mesajlar().join(QLatin1Char('|')).toStdString();
     const QString id = deger(QStringLiteral("SELECT ID FROM URUN WHERE URUN_ADI = 'Tavan Kamera'")).toString();
     ASSERT_FALSE(id.isEmpty());
-    EXPECT_EQ(deger(QStringLiteral("SELECT ACIKLAMA FROM URUN WHERE ID = ") + id).toString(),
-              QStringLiteral("Tavan montajı\nÜrün Kodu: KMR-01\nTedarikçi Firma Kodu: T-77\n"
-                             "Alış Tarihi: 01.02.2024\nGaranti: 15.02.2024 başlangıçlı 2 Yıl"));
+    // Each entry in its own column, the description alone in its own.
+    const QString sutun = QStringLiteral("SELECT %1 FROM URUN WHERE ID = ") + id;
+    EXPECT_EQ(deger(sutun.arg(QStringLiteral("ACIKLAMA"))).toString(), QStringLiteral("Tavan montajı"));
+    EXPECT_EQ(deger(sutun.arg(QStringLiteral("URUN_GRUP_ID"))).toInt(), 12);
+    EXPECT_EQ(deger(sutun.arg(QStringLiteral("URUN_ALT_GRUP_ID"))).toInt(), 121);
+    EXPECT_EQ(deger(sutun.arg(QStringLiteral("URUN_KODU"))).toString(), QStringLiteral("KMR-01"));
+    EXPECT_EQ(deger(sutun.arg(QStringLiteral("TEDARIKCI_KODU"))).toString(), QStringLiteral("T-77"));
+    EXPECT_EQ(deger(sutun.arg(QStringLiteral("ALIS_TARIHI"))).toDate(), QDate(2024, 2, 1));
+    EXPECT_EQ(deger(sutun.arg(QStringLiteral("GARANTI"))).toInt(), 1);
+    EXPECT_EQ(deger(sutun.arg(QStringLiteral("GARANTI_BASLANGIC"))).toDate(), QDate(2024, 2, 15));
+    EXPECT_EQ(deger(sutun.arg(QStringLiteral("GARANTI_SURESI"))).toInt(), 2);
+    // The maintenance-fee tick is that, and no "may be replaced" flag: that one is the sub-group's.
+    EXPECT_EQ(deger(sutun.arg(QStringLiteral("BAKIM_BEDELI"))).toInt(), 1);
+    EXPECT_EQ(deger(sutun.arg(QStringLiteral("MUADILLI"))).toInt(), 1);
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM DOSYALAR WHERE URUN_ID = ") + id +
                    QStringLiteral(" AND AD = 'tavan.png' AND BOYUT = ") +
                    QString::number(QFileInfo(path).size())),
@@ -455,8 +276,15 @@ TEST_F(UrunKayit, EntriesWithoutAColumnOfTheirOwnAndThePhotoAreStoredToo)
 
     // The next product brings none of it along.
     QTest::keyClicks(v().edtUrunAdi, QStringLiteral("Dome"));
+    sec(v().edtUrunGrubuAlt, QStringLiteral("Analog Kamera"));
     v().btnKaydetUrun->click();
     EXPECT_TRUE(deger(QStringLiteral("SELECT ACIKLAMA FROM URUN WHERE URUN_ADI = 'Dome'")).isNull());
+    for (const char *bos : {"URUN_KODU", "TEDARIKCI_KODU", "ALIS_TARIHI", "GARANTI_BASLANGIC", "GARANTI_SURESI"}) {
+        EXPECT_TRUE(deger(QStringLiteral("SELECT %1 FROM URUN WHERE URUN_ADI = 'Dome'").arg(QLatin1String(bos)))
+                        .isNull())
+            << bos;
+    }
+    EXPECT_EQ(sayi(QStringLiteral("SELECT BAKIM_BEDELI + GARANTI + MUADILLI FROM URUN WHERE URUN_ADI = 'Dome'")), 0);
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM DOSYALAR")), 1);
 }
 
