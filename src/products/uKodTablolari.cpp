@@ -46,6 +46,15 @@ const QString ArizaTuruSilSql = QStringLiteral("DELETE FROM KOD_ARIZA_TURU WHERE
 const QString CagriDurumSilSql = QStringLiteral("DELETE FROM KOD_CAGRI_DURUM WHERE ID =");
 const QString KargoSilSql = QStringLiteral("DELETE FROM KOD_KARGO WHERE ID =");
 const QString TedarikciSilSql = QStringLiteral("DELETE FROM FIRMA_TEDARIKCI WHERE ID =");
+const QString OzellikEkleSql = QStringLiteral("INSERT INTO KOD_OZELLIK (PARENT_ID, AD, URUN_GRUP_ID) VALUES (");
+const QString OzellikSilSql = QStringLiteral("DELETE FROM KOD_OZELLIK WHERE ID =");
+const QString OzellikAdSql = QStringLiteral("UPDATE KOD_OZELLIK SET AD = %1 WHERE ID = %2");
+// A heading goes passive with its features; anything comes back on its own.
+const QString OzellikPasifSql = QStringLiteral("UPDATE KOD_OZELLIK SET AKTIF = 0 WHERE (ID = %1) OR (PARENT_ID = %1)");
+const QString OzellikAktifSql = QStringLiteral("UPDATE KOD_OZELLIK SET AKTIF = 1 WHERE ID = %1");
+const QString OzellikTanimSql = QStringLiteral("SELECT * FROM KOD_OZELLIK WHERE URUN_GRUP_ID = :URUN_GRUP_ID");
+const QString OzellikBaslikSql = QStringLiteral(
+    "SELECT * FROM KOD_OZELLIK WHERE (PARENT_ID = -1) AND (AKTIF = 1) AND (URUN_GRUP_ID = :URUN_GRUP_ID)");
 
 const QString KayitYapilamadi = QStringLiteral("Kayıt İşlemi Yapılamadı!");
 const QString UrunGrubuEksikMesaji =
@@ -62,6 +71,10 @@ const QString ArizaTuruMukerrer = QStringLiteral("Bu Arıza Türü Daha Önceden
 const QString CagriDurumMukerrer = QStringLiteral("Bu Çağrı Durumu Daha Önceden Eklenmiştir");
 const QString KargoMukerrer = QStringLiteral("Bu Kargo Daha Önceden Eklenmiştir");
 const QString TedarikciMukerrer = QStringLiteral("Bu Tedarikçi Firma Daha Önceden Eklenmiştir");
+const QString OzellikBaslikMukerrer = QStringLiteral("Bu Özellik Başlığı Daha Önceden Eklenmiştir");
+const QString OzellikMukerrer = QStringLiteral("Bu Özellik Daha Önceden Eklenmiştir");
+const QString OzellikSecilmedi = QStringLiteral("Listeden Bir Özellik Başlığı ya da Özellik Seçiniz.");
+const QString PasifEki = QStringLiteral(" (Pasif)");
 
 const QChar Tirnak = QLatin1Char('"');
 const QString Virgul = QStringLiteral(",");
@@ -145,6 +158,30 @@ private:
     DataTree *m_tree;
 };
 
+// A passive heading or feature stays in the catalogue's tree, marked and greyed.
+class PasifDelegate : public QStyledItemDelegate
+{
+public:
+    explicit PasifDelegate(DataTree *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int row = m_tree->model()->dataSetRow(index);
+        DataSet *dataSet = m_tree->dataSet();
+        if (index.column() != 0 || row < 0 || !dataSet || !dataSet->isActive())
+            return;
+        if (dataSet->valueAt(row, dataSet->fieldIndex(QStringLiteral("AKTIF"))).toInt() != 1) {
+            option->text += PasifEki;
+            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Disabled, QPalette::Text));
+        }
+    }
+
+private:
+    DataTree *m_tree;
+};
+
 class OrtaliDelegate : public QStyledItemDelegate
 {
 public:
@@ -173,10 +210,12 @@ TfrmKodTablolari::TfrmKodTablolari(QWidget *parent) : QWidget(parent)
     syfCagriDurumT = new TabSheet(QStringLiteral("syfCagriDurumT"), QStringLiteral("Çağrı Durumu"));
     syfKargoT = new TabSheet(QStringLiteral("syfKargoT"), QStringLiteral("Kargo"));
     syfTedarikci = new TabSheet(QStringLiteral("syfTedarikci"), QStringLiteral("Tedarikçi Firma"));
+    syfOzellikT = new TabSheet(QStringLiteral("syfOzellikT"), QStringLiteral("Özellikler"));
     const std::pair<TabSheet *, QWidget *> sayfalar[] = {
         {syfUrunGrubuT, urunGrubuSayfasiKur()}, {syfMarkaModelT, markaModelSayfasiKur()},
         {syfArizaGrubuT, arizaSayfasiKur()},    {syfCagriDurumT, cagriDurumSayfasiKur()},
-        {syfKargoT, kargoSayfasiKur()},         {syfTedarikci, tedarikciSayfasiKur()}};
+        {syfKargoT, kargoSayfasiKur()},         {syfTedarikci, tedarikciSayfasiKur()},
+        {syfOzellikT, ozellikSayfasiKur()}};
     for (const auto &[sayfa, icerik] : sayfalar) {
         auto *duzen = new QVBoxLayout(sayfa);
         duzen->setContentsMargins(6, 6, 6, 6);
@@ -211,10 +250,21 @@ TfrmKodTablolari::TfrmKodTablolari(QWidget *parent) : QWidget(parent)
     connect(btnTedKaydet, &QPushButton::clicked, this, &TfrmKodTablolari::btnTedKaydetClick);
     connect(btnTedIptal, &QPushButton::clicked, this, &TfrmKodTablolari::btnTedIptalClick);
     connect(btnTedSil, &QPushButton::clicked, this, &TfrmKodTablolari::btnTedSilClick);
+    connect(edtOzellikBaslik, &ButtonEdit::buttonClicked, this,
+            &TfrmKodTablolari::edtOzellikBaslikPropertiesButtonClick);
+    connect(edtOzellikAdi, &ButtonEdit::buttonClicked, this, &TfrmKodTablolari::edtOzellikAdiPropertiesButtonClick);
+    connect(edtOzellikYeniAd, &ButtonEdit::buttonClicked, this,
+            &TfrmKodTablolari::edtOzellikYeniAdPropertiesButtonClick);
+    connect(btnOzellikPasif, &QPushButton::clicked, this, &TfrmKodTablolari::btnOzellikPasifClick);
+    connect(btnSilOzellik, &QPushButton::clicked, this, &TfrmKodTablolari::btnSilOzellikClick);
+    connect(lcOzellikUrunGrubu, &LookupComboBox::editValueChanged, this,
+            &TfrmKodTablolari::lcOzellikUrunGrubuPropertiesEditValueChanged);
+    connect(&qryOzellikTanim, &DataSet::afterScroll, this, &TfrmKodTablolari::ozellikSecildi);
 
     const std::pair<QToolButton *, void (TfrmKodTablolari::*)()> ogeler[] = {
         {nbeUrunGT, &TfrmKodTablolari::nbeUrunGTClick},
         {nbeUrunAGT, &TfrmKodTablolari::nbeUrunAGTClick},
+        {nbeOzellikT, &TfrmKodTablolari::nbeOzellikTClick},
         {nbeMarkaT, &TfrmKodTablolari::nbeMarkaTClick},
         {nbeModelT, &TfrmKodTablolari::nbeModelTClick},
         {nbeArizaG, &TfrmKodTablolari::nbeArizaGClick},
@@ -310,6 +360,7 @@ QFrame *TfrmKodTablolari::navigasyonKur()
 
     nbeUrunGT = oge("nbeUrunGT", QStringLiteral("Ürün Grubu Tanımla"));
     nbeUrunAGT = oge("nbeUrunAGT", QStringLiteral("Ürün Alt Grubu Tanımla"));
+    nbeOzellikT = oge("nbeOzellikT", QStringLiteral("Ürün Özelliği Tanımla"));
     nbeMarkaT = oge("nbeMarkaT", QStringLiteral("Marka Tanımla"));
     nbeModelT = oge("nbeModelT", QStringLiteral("Model Tanımla"));
     nbeArizaG = oge("nbeArizaG", QStringLiteral("Arıza Grubu Tanımla"));
@@ -318,7 +369,7 @@ QFrame *TfrmKodTablolari::navigasyonKur()
     nbeKargo = oge("nbeKargo", QStringLiteral("Kargo Tanımla"));
     nbeTedarikci = oge("nbeTedarikci", QStringLiteral("Tedarikçi Firma Tanımlama"));
 
-    grup("barTanimlamaGroup1", QStringLiteral("Ürün Gruplandırma"), {nbeUrunGT, nbeUrunAGT});
+    grup("barTanimlamaGroup1", QStringLiteral("Ürün Gruplandırma"), {nbeUrunGT, nbeUrunAGT, nbeOzellikT});
     grup("barTanimlamaGroup2", QStringLiteral("Marka Model"), {nbeMarkaT, nbeModelT});
     grup("barTanimlamaGroup3", QStringLiteral("Arıza"), {nbeArizaG, nbeArizaAG});
     grup("barTanimlamaGroup4", QStringLiteral("Diğer Tanımlamalar"),
@@ -565,6 +616,56 @@ QWidget *TfrmKodTablolari::tedarikciSayfasiKur()
     return alan;
 }
 
+QWidget *TfrmKodTablolari::ozellikSayfasiKur()
+{
+    auto *alan = new QWidget;
+    lcOzellikUrunGrubu = yeni<LookupComboBox>("lcOzellikUrunGrubu");
+    tvOzellikTanim = agac("tvOzellikTanim", QStringLiteral("Özellik Başlıkları / Özellikler"));
+    tvOzellikTanim->view()->setItemDelegate(new PasifDelegate(tvOzellikTanim));
+    edtOzellikBaslik = adEditoru("edtOzellikBaslik", QString());
+    lcOzellikBaslik = yeni<LookupComboBox>("lcOzellikBaslik");
+    edtOzellikAdi = adEditoru("edtOzellikAdi", QString());
+    edtOzellikYeniAd = adEditoru("edtOzellikYeniAd", QString());
+    edtOzellikYeniAd->button(0)->setText(QStringLiteral("Değiştir"));
+    edtOzellikYeniAd->button(0)->setToolTip(QStringLiteral("Seçili başlığın ya da özelliğin adını değiştirir"));
+    btnOzellikPasif = dugme("btnOzellikPasif", QStringLiteral("Pasif Yap"));
+    btnSilOzellik = dugme("btnSilOzellik", QStringLiteral("Sil"));
+
+    tdOzellikPasif = new TaskDialog(this);
+    tdOzellikPasif->setObjectName(QStringLiteral("tdOzellikPasif"));
+    tdOzellikPasif->setTitle(QStringLiteral("Özellik Pasif Yapma İşlemi"));
+    tdOzellikPasif->addButton(QStringLiteral("Pasif Yap"));
+    tdOzellikPasif->addButton(QStringLiteral("İptal"));
+    tdOzellikPasif->setDefaultResult(TaskDialog::FirstButtonResult + 1);
+    tdOzellikPasif->setExpandedText(QStringLiteral(
+        "Pasif özellikler yeni ürünlere seçilemez; kayıtlı ürünlerdeki özellikler korunur. "
+        "İstediğinizde yeniden aktif yapabilirsiniz."));
+    tdOzellikPasif->setFooterIcon(TaskDialog::FooterIcon::Information);
+
+    auto *giris = new QGroupBox(QStringLiteral("Özellik Tanımla"), alan);
+    QFormLayout *form = formDuzeni(giris);
+    form->addRow(QStringLiteral("Ürün Grubu"), lcOzellikUrunGrubu);
+    form->addRow(QStringLiteral("Yeni Özellik Başlığı"), edtOzellikBaslik);
+    form->addRow(QStringLiteral("Özellik Başlığı"), lcOzellikBaslik);
+    form->addRow(QStringLiteral("Yeni Özellik"), edtOzellikAdi);
+    auto *secili = new QGroupBox(QStringLiteral("Seçili Başlık / Özellik"), alan);
+    QFormLayout *seciliForm = formDuzeni(secili);
+    seciliForm->addRow(QStringLiteral("Adı"), edtOzellikYeniAd);
+    auto *dugmeler = new QHBoxLayout;
+    dugmeler->addStretch(1);
+    dugmeler->addWidget(btnOzellikPasif);
+    dugmeler->addWidget(btnSilOzellik);
+    seciliForm->addRow(dugmeler);
+
+    // As on the other pages: the entries above, the tree below them.
+    auto *duzen = new QVBoxLayout(alan);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    duzen->addWidget(giris);
+    duzen->addWidget(secili);
+    duzen->addWidget(tvOzellikTanim, 1);
+    return alan;
+}
+
 void TfrmKodTablolari::VeriModulleriniBagla()
 {
     if (m_bagli || !DmKod)
@@ -575,6 +676,18 @@ void TfrmKodTablolari::VeriModulleriniBagla()
     agacBagla(tvMarkaModel, &DmKod->dsMarkaModel);
     agacBagla(tvArizaTuru, &DmKod->dsKodArızaTuru);
     agacBagla(tvCagriDurum, &DmKod->dsKodCagriDurum);
+    if (DmGenel) {
+        qryOzellikTanim.setConnection(&DmGenel->con);
+        qryOzellikBasliklari.setConnection(&DmGenel->con);
+    }
+    qryOzellikTanim.setObjectName(QStringLiteral("qryOzellikTanim"));
+    qryOzellikTanim.setSql(OzellikTanimSql);
+    qryOzellikBasliklari.setObjectName(QStringLiteral("qryOzellikBasliklari"));
+    qryOzellikBasliklari.setSql(OzellikBaslikSql);
+    dsOzellikTanim.setDataSet(&qryOzellikTanim);
+    agacBagla(tvOzellikTanim, &dsOzellikTanim);
+    listeBagla(lcOzellikUrunGrubu, &DmKod->qryUrunGrubu, {});
+    listeBagla(lcOzellikBaslik, &qryOzellikBasliklari, {});
     listeBagla(lcUrunGrubu, &DmKod->qryUrunGrubu, QStringLiteral("Ürün Grup Adı"));
     listeBagla(lcMarka, &DmKod->qryMarka, {});
     listeBagla(lcArizaGrubu, &DmKod->qryKodArızaTuru, {});
@@ -634,7 +747,8 @@ void TfrmKodTablolari::barTanimlamaLinkPress(QToolButton *link)
     const std::pair<QToolButton *, TabSheet *> hedefler[] = {
         {nbeUrunGT, syfUrunGrubuT},       {nbeUrunAGT, syfUrunGrubuT}, {nbeMarkaT, syfMarkaModelT},
         {nbeModelT, syfMarkaModelT},      {nbeArizaG, syfArizaGrubuT}, {nbeArizaAG, syfArizaGrubuT},
-        {nbeCagriDurumu, syfCagriDurumT}, {nbeKargo, syfKargoT},       {nbeTedarikci, syfTedarikci}};
+        {nbeCagriDurumu, syfCagriDurumT}, {nbeKargo, syfKargoT},       {nbeTedarikci, syfTedarikci},
+        {nbeOzellikT, syfOzellikT}};
     for (const auto &[oge, sayfa] : hedefler) {
         if (oge == link)
             sayfa->setCaption(link->text());
@@ -1140,4 +1254,252 @@ void TfrmKodTablolari::btnTedSilClick()
     if (liste.state() == DataSetState::Edit)
         liste.cancel();
     frmAna->SetVeyKayitSil(QStringLiteral("Tedarikçi Firma"), Ad, TedarikciSilSql, id, &liste);
+}
+
+// --- Feature catalogue --------------------------------------------------------------
+
+void TfrmKodTablolari::nbeOzellikTClick()
+{
+    if (!tedarikcidenCikilabilir())
+        return;
+    listeleriAc({{&DmKod->qryUrunGrubu, false}});
+    if (qryOzellikTanim.isActive())
+        ozellikListeleriniYenile();
+    sayfaGoster(syfOzellikT, nullptr, nbeOzellikT);
+}
+
+void TfrmKodTablolari::lcOzellikUrunGrubuPropertiesEditValueChanged()
+{
+    const QVariant grup = lcOzellikUrunGrubu->editValue();
+    try {
+        for (DataSet *liste : {&qryOzellikTanim, &qryOzellikBasliklari}) {
+            liste->close();
+            if (grup.isNull())
+                continue;
+            liste->setParam(QStringLiteral("URUN_GRUP_ID"), grup);
+            liste->open();
+        }
+    } catch (const std::exception &error) {
+        SetHataGoster(error);
+    }
+    tvOzellikTanim->expandAll();
+    ozellikSecildi();
+}
+
+void TfrmKodTablolari::ozellikSecildi()
+{
+    const bool secili = qryOzellikTanim.isActive() && qryOzellikTanim.recordIndex() >= 0;
+    const bool aktif = secili && qryOzellikTanim.value(QStringLiteral("AKTIF")).toInt() == 1;
+    btnOzellikPasif->setText(secili && !aktif ? QStringLiteral("Aktif Yap") : QStringLiteral("Pasif Yap"));
+    // Re-reading the list keeps the focused row: what the user typed or chose stays.
+    const QVariant odakli = secili ? qryOzellikTanim.value(Id) : QVariant();
+    if (secili && odakli == m_odakliOzellik)
+        return;
+    m_odakliOzellik = odakli;
+    edtOzellikYeniAd->setText(secili ? qryOzellikTanim.value(Ad).toString() : QString());
+    if (!secili)
+        return;
+    // A new feature goes under the focused heading, or under the focused feature's heading.
+    const QVariant ust = qryOzellikTanim.value(QStringLiteral("PARENT_ID"));
+    lcOzellikBaslik->setEditValue(ust.toInt() == -1 ? qryOzellikTanim.value(Id) : ust);
+}
+
+void TfrmKodTablolari::ozellikListeleriniYenile()
+{
+    for (DataSet *liste : {&qryOzellikTanim, &qryOzellikBasliklari, &DmKod->qryKodOzellik})
+        listeYenile(*liste);
+    tvOzellikTanim->expandAll();
+}
+
+void TfrmKodTablolari::ozellikOdakla(const QVariant &ustId, const QString &ad)
+{
+    const int ustSutun = qryOzellikTanim.fieldIndex(QStringLiteral("PARENT_ID"));
+    const int adSutun = qryOzellikTanim.fieldIndex(Ad);
+    for (int row = 0; row < qryOzellikTanim.recordCount(); ++row) {
+        if (qryOzellikTanim.valueAt(row, ustSutun).toInt() == ustId.toInt() &&
+            qryOzellikTanim.valueAt(row, adSutun).toString() == ad) {
+            qryOzellikTanim.moveTo(row);
+            return;
+        }
+    }
+}
+
+bool TfrmKodTablolari::ozellikMukerrerMi(const QVariant &ustId, const QString &ad, const QVariant &haric,
+                                         const QString &mesaj)
+{
+    try {
+        // Read afresh: a name another desktop added meanwhile counts too.
+        SetSorguAc(&qryOzellikTanim, true);
+    } catch (const std::exception &error) {
+        SetHataGoster(error, KayitYapilamadi);
+        return true;
+    }
+    const int ustSutun = qryOzellikTanim.fieldIndex(QStringLiteral("PARENT_ID"));
+    const int adSutun = qryOzellikTanim.fieldIndex(Ad);
+    const int idSutun = qryOzellikTanim.fieldIndex(Id);
+    for (int row = 0; row < qryOzellikTanim.recordCount(); ++row) {
+        if (qryOzellikTanim.valueAt(row, ustSutun).toInt() == ustId.toInt() &&
+            qryOzellikTanim.valueAt(row, adSutun).toString() == ad &&
+            qryOzellikTanim.valueAt(row, idSutun) != haric) {
+            SetMesajGoster(mesaj);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TfrmKodTablolari::edtOzellikBaslikPropertiesButtonClick()
+{
+    if (!ustSecili(lcOzellikUrunGrubu, QStringLiteral("Ürün Grubu")) ||
+        !adDolu(edtOzellikBaslik->text(), QStringLiteral("Yeni Özellik Başlığı")))
+        return;
+    const QString ad = edtOzellikBaslik->text().trimmed();
+    if (ozellikMukerrerMi(-1, ad, QVariant(), OzellikBaslikMukerrer))
+        return;
+    if (!GetKayitEkle(
+            [&] {
+                return OzellikEkleSql + QStringLiteral("-1,") + SqlMetni(ad) + Virgul +
+                       secilenAnahtar(lcOzellikUrunGrubu) + QStringLiteral(")");
+            },
+            &qryOzellikTanim, KayitYapilamadi))
+        return;
+    ozellikListeleriniYenile();
+    // The heading just added is focused: the next feature goes under it.
+    ozellikOdakla(-1, ad);
+    frmAna->VeyMsg->show(QStringLiteral("Özellik Başlığı Kayıt İşlemi"),
+                         tirnakla(edtOzellikBaslik->text()) +
+                             QStringLiteral(" Yeni Özellik Başlığı Olarak Kaydedildi"));
+}
+
+void TfrmKodTablolari::edtOzellikAdiPropertiesButtonClick()
+{
+    if (!ustSecili(lcOzellikUrunGrubu, QStringLiteral("Ürün Grubu")) ||
+        !ustSecili(lcOzellikBaslik, QStringLiteral("Özellik Başlığı")) ||
+        !adDolu(edtOzellikAdi->text(), QStringLiteral("Yeni Özellik")))
+        return;
+    const QString ad = edtOzellikAdi->text().trimmed();
+    const QVariant baslik = lcOzellikBaslik->editValue();
+    if (ozellikMukerrerMi(baslik, ad, QVariant(), OzellikMukerrer))
+        return;
+    if (!altGrupOnayi(tirnakla(edtOzellikAdi->text()) + QStringLiteral(" Özelliği, ") +
+                      tirnakla(lcOzellikBaslik->text()) + QStringLiteral(" Başlığına Eklenecektir!")))
+        return;
+    if (!GetKayitEkle(
+            [&] {
+                return OzellikEkleSql + SqlTamSayi(baslik) + Virgul + SqlMetni(ad) + Virgul +
+                       secilenAnahtar(lcOzellikUrunGrubu) + QStringLiteral(")");
+            },
+            &qryOzellikTanim, KayitYapilamadi))
+        return;
+    ozellikListeleriniYenile();
+    ozellikOdakla(baslik, ad);
+    frmAna->VeyMsg->show(QStringLiteral("Özellik Kayıt İşlemi"),
+                         tirnakla(edtOzellikAdi->text()) + QStringLiteral(" Yeni Özellik Olarak Kaydedildi"));
+}
+
+void TfrmKodTablolari::edtOzellikYeniAdPropertiesButtonClick()
+{
+    if (!qryOzellikTanim.isActive() || qryOzellikTanim.recordIndex() < 0) {
+        SetMesajGoster(OzellikSecilmedi);
+        return;
+    }
+    if (!adDolu(edtOzellikYeniAd->text(), QStringLiteral("Adı")))
+        return;
+    const QVariant id = qryOzellikTanim.value(Id);
+    const QVariant ust = qryOzellikTanim.value(QStringLiteral("PARENT_ID"));
+    const QString eskiAd = qryOzellikTanim.value(Ad).toString();
+    const QString ad = edtOzellikYeniAd->text().trimmed();
+    if (ad == eskiAd)
+        return;
+    if (ozellikMukerrerMi(ust, ad, id, ust.toInt() == -1 ? OzellikBaslikMukerrer : OzellikMukerrer))
+        return;
+    if (!GetKayitEkle([&] { return OzellikAdSql.arg(SqlMetni(ad), SqlTamSayi(id)); }, &qryOzellikTanim,
+                      KayitYapilamadi))
+        return;
+    if (DmGenel->sqlCalistir.rowsAffected() == 0) {
+        SetMesajGoster(tirnakla(eskiAd) +
+                       QStringLiteral(" kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir."));
+        ozellikListeleriniYenile();
+        return;
+    }
+    ozellikListeleriniYenile();
+    qryOzellikTanim.locate(Id, id);
+    frmAna->VeyMsg->show(QStringLiteral("Özellik Değişiklik İşlemi"),
+                         tirnakla(eskiAd) + QStringLiteral(" Adı ") + tirnakla(ad) +
+                             QStringLiteral(" Olarak Değiştirildi"));
+}
+
+void TfrmKodTablolari::btnOzellikPasifClick()
+{
+    if (!qryOzellikTanim.isActive() || qryOzellikTanim.recordIndex() < 0) {
+        SetMesajGoster(OzellikSecilmedi);
+        return;
+    }
+    const QVariant id = qryOzellikTanim.value(Id);
+    const QString ad = qryOzellikTanim.value(Ad).toString();
+    const bool baslik = qryOzellikTanim.value(QStringLiteral("PARENT_ID")).toInt() == -1;
+    const bool aktif = qryOzellikTanim.value(QStringLiteral("AKTIF")).toInt() == 1;
+    QString sql;
+    QString bildirim;
+    if (aktif) {
+        int altlar = 0;
+        if (baslik) {
+            const int ustSutun = qryOzellikTanim.fieldIndex(QStringLiteral("PARENT_ID"));
+            const int aktifSutun = qryOzellikTanim.fieldIndex(QStringLiteral("AKTIF"));
+            for (int row = 0; row < qryOzellikTanim.recordCount(); ++row) {
+                if (qryOzellikTanim.valueAt(row, ustSutun) == id &&
+                    qryOzellikTanim.valueAt(row, aktifSutun).toInt() == 1)
+                    ++altlar;
+            }
+        }
+        tdOzellikPasif->setInstruction(
+            tirnakla(ad) +
+            (baslik ? QStringLiteral(" başlığı ve altındaki %1 özellik pasif yapılacaktır!").arg(altlar)
+                    : QStringLiteral(" özelliği pasif yapılacaktır!")));
+        if (tdOzellikPasif->execute() != TaskDialog::FirstButtonResult)
+            return;
+        sql = OzellikPasifSql.arg(SqlTamSayi(id));
+        bildirim = QStringLiteral(" Pasif Yapıldı");
+    } else {
+        // A feature comes back only under an active heading, where the lists can show it.
+        if (!baslik) {
+            const int satir = qryOzellikTanim.find(Id, qryOzellikTanim.value(QStringLiteral("PARENT_ID")));
+            if (satir >= 0 &&
+                qryOzellikTanim.valueAt(satir, qryOzellikTanim.fieldIndex(QStringLiteral("AKTIF"))).toInt() != 1) {
+                SetMesajGoster(QStringLiteral("Önce ") +
+                               tirnakla(qryOzellikTanim.valueAt(satir, qryOzellikTanim.fieldIndex(Ad)).toString()) +
+                               QStringLiteral(" başlığını aktif yapınız."));
+                return;
+            }
+        }
+        sql = OzellikAktifSql.arg(SqlTamSayi(id));
+        bildirim = QStringLiteral(" Aktif Yapıldı");
+    }
+    if (!GetKayitEkle([&] { return sql; }, &qryOzellikTanim, KayitYapilamadi))
+        return;
+    ozellikListeleriniYenile();
+    qryOzellikTanim.locate(Id, id);
+    frmAna->VeyMsg->show(QStringLiteral("Özellik Durum Değişikliği"), tirnakla(ad) + bildirim);
+}
+
+void TfrmKodTablolari::btnSilOzellikClick()
+{
+    qint32 id = 0;
+    if (!qryOzellikTanim.isActive()) {
+        SetMesajGoster(OzellikSecilmedi);
+        return;
+    }
+    if (!silinecekKayit(qryOzellikTanim, id))
+        return;
+    // A product's features are part of its record; a heading holds its features.
+    const QString engel =
+        GetSilmeEngeli(QStringLiteral("özellik"), id,
+                       {{"SELECT COUNT(*) FROM KOD_OZELLIK WHERE PARENT_ID = ?", "%1 özelliği"},
+                        {"SELECT COUNT(*) FROM URUN_OZELLIK WHERE OZELLIK_ID = ?", "%1 ürün"}});
+    if (!engel.isEmpty()) {
+        SetMesajGoster(engel + QStringLiteral("\r\nArtık kullanılmayacaksa pasif yapabilirsiniz."));
+        return;
+    }
+    frmAna->SetVeyKayitSil(QStringLiteral("Özellik"), Ad, OzellikSilSql, id, &qryOzellikTanim);
+    ozellikListeleriniYenile();
 }

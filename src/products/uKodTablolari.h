@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/data/DataSet.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +24,7 @@ class QPushButton;
 class QToolButton;
 class SpinEdit;
 class TabSheet;
+class TaskDialog;
 class TextEdit;
 
 // Code tables view, hosted in the main window: product groups and sub-groups, brands and
@@ -41,6 +44,7 @@ public:
     QFrame *barTanimlama;
     QToolButton *nbeUrunGT;
     QToolButton *nbeUrunAGT;
+    QToolButton *nbeOzellikT;
     QToolButton *nbeMarkaT;
     QToolButton *nbeModelT;
     QToolButton *nbeArizaG;
@@ -56,6 +60,7 @@ public:
     TabSheet *syfCagriDurumT;
     TabSheet *syfKargoT;
     TabSheet *syfTedarikci;
+    TabSheet *syfOzellikT;
 
     // Product groups.
     PageControl *SayfaUrunGrubu;
@@ -108,6 +113,22 @@ public:
     QPushButton *btnKaydetKargo;
     QPushButton *btnSilKargo;
 
+    // Feature catalogue of a product group: headings and the features under them.
+    LookupComboBox *lcOzellikUrunGrubu;
+    DataTree *tvOzellikTanim;
+    ButtonEdit *edtOzellikBaslik;
+    LookupComboBox *lcOzellikBaslik;
+    ButtonEdit *edtOzellikAdi;
+    ButtonEdit *edtOzellikYeniAd;
+    QPushButton *btnOzellikPasif;
+    QPushButton *btnSilOzellik;
+    // Asks before a heading or feature is made passive.
+    TaskDialog *tdOzellikPasif;
+    // Every heading and feature of the chosen group, passive ones too; the active headings.
+    DataSet qryOzellikTanim{this};
+    DataSource dsOzellikTanim{this};
+    DataSet qryOzellikBasliklari{this};
+
     // Supplier firms: the list and the current firm's editors (DmKod.dsTedarikciFirma).
     DataGrid *grTedarikci;
     DbTextEdit *edtTedAdi;
@@ -133,6 +154,15 @@ public:
     void edtArizaTuruPropertiesButtonClick();
     void btnKaydetCagriDurumClick();
     void btnKaydetKargoClick();
+    void edtOzellikBaslikPropertiesButtonClick();
+    void edtOzellikAdiPropertiesButtonClick();
+    // Renames the focused heading or feature.
+    void edtOzellikYeniAdPropertiesButtonClick();
+    // Makes the focused heading (with its features) or feature passive, or active again.
+    void btnOzellikPasifClick();
+    // Deletes the focused heading or feature; refused while a product or a feature uses it.
+    void btnSilOzellikClick();
+    void lcOzellikUrunGrubuPropertiesEditValueChanged();
 
     // Deletions of the focused row.
     void btnSilUrunGrubuClick();
@@ -151,6 +181,7 @@ public:
     void nbeCagriDurumuClick();
     void nbeKargoClick();
     void nbeTedarikciClick();
+    void nbeOzellikTClick();
     // The text of a node of the product group tree: the name, five blanks, the group code.
     QString urunGrubuDugumMetni(int dataSetRow) const;
     // A navigation link was pressed: the page it leads to takes its caption.
@@ -173,6 +204,16 @@ private:
     QWidget *cagriDurumSayfasiKur();
     QWidget *kargoSayfasiKur();
     QWidget *tedarikciSayfasiKur();
+    QWidget *ozellikSayfasiKur();
+    // The focused catalogue row moved: its name to rename, its heading for a new feature.
+    void ozellikSecildi();
+    // Re-reads the chosen group's catalogue here and the shared catalogue of the other views.
+    void ozellikListeleriniYenile();
+    // Focuses the row named `ad` under `ustId`.
+    void ozellikOdakla(const QVariant &ustId, const QString &ad);
+    // Whether `ad` is already a name under `ustId` (another row than `haric`); says so.
+    bool ozellikMukerrerMi(const QVariant &ustId, const QString &ad, const QVariant &haric,
+                           const QString &mesaj);
     void GirisSinirlariniUygula();
 
     // Opens the lists a page uses; false (after saying why) when one cannot be read.
@@ -189,4 +230,5 @@ private:
     bool tedarikciKaydet();
 
     bool m_bagli = false;
+    QVariant m_odakliOzellik;
 };
