@@ -50,6 +50,9 @@ const QString UrunOzellikleriSql = QStringLiteral(
     "WHERE URUN_OZELLIK.URUN_ID = :ID ORDER BY KOD_OZELLIK.ID");
 const QString UrunFotoSql =
     QStringLiteral("SELECT FIRST 1 DOSYA, AD FROM DOSYALAR WHERE URUN_ID = :ID ORDER BY ID DESC");
+// Databases made before installations listed their products have no such table.
+const QString SistemUrunTablosuSql =
+    QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SISTEM_URUN'");
 const QString GrupUstuSql = QStringLiteral("SELECT PARENT_ID FROM KOD_URUN_GRUBU WHERE ID = ?");
 const QString UrunFotoEkleSql =
     QStringLiteral("INSERT INTO DOSYALAR(URUN_ID, DOSYA, AD, BOYUT) VALUES (?, ?, ?, ?)");
@@ -914,10 +917,19 @@ void TfrmUrunKayit::btnSilUrunClick()
     if (!m_acikUrunId.isValid() || !DmGenel)
         return;
     const qint32 id = m_acikUrunId.toInt();
-    // A product given to a member of staff or installed in a system is part of their records.
-    const QString engel =
-        GetSilmeEngeli(QStringLiteral("ürün"), id,
-                       {{"SELECT COUNT(*) FROM ZIMMET WHERE URUN_ID = ?", "%1 zimmet kaydı"}});
+    // A product given to a member of staff or installed in a system (and so listed with the
+    // system's invoice) is part of their records.
+    const SilmeEngeli zimmet{"SELECT COUNT(*) FROM ZIMMET WHERE URUN_ID = ?", "%1 zimmet kaydı"};
+    const SilmeEngeli sistem{"SELECT COUNT(*) FROM SISTEM_URUN WHERE URUN_ID = ?", "%1 sistem kaydı"};
+    bool sistemUrunleriVar = false;
+    try {
+        sistemUrunleriVar = DmGenel->con.scalar(SistemUrunTablosuSql).toInt() > 0;
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata, QStringLiteral("Silme İşlemi Yapılamadı!"));
+        return;
+    }
+    const QString engel = sistemUrunleriVar ? GetSilmeEngeli(QStringLiteral("ürün"), id, {zimmet, sistem})
+                                            : GetSilmeEngeli(QStringLiteral("ürün"), id, {zimmet});
     if (!engel.isEmpty()) {
         SetMesajGoster(engel);
         return;

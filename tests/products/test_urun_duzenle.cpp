@@ -232,11 +232,24 @@ TEST_F(UrunYolu, DeletingIsRefusedWithTheReasonWhileInUseAndOtherwiseAskedFirst)
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 1);
     EXPECT_EQ(v().acikUrunId(), id);
 
-    // Free again: asked first, and "İptal" keeps it.
+    // Installed in a system (the products an installation used): refused as well.
     calistir(QStringLiteral("DELETE FROM ZIMMET"));
+    if (sayi(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SISTEM_URUN'")) > 0) {
+        calistir(QStringLiteral("INSERT INTO SISTEM (ID) VALUES (900)"));
+        calistir(QStringLiteral("INSERT INTO SISTEM_URUN (SISTEM_ID, URUN_ID, MIKTAR) VALUES (900, %1, 2)")
+                     .arg(id.toString()));
+        v().btnSilUrun->click();
+        EXPECT_TRUE(mesajlar().last().contains(QStringLiteral("Bu ürün silinemez: bağlı 1 sistem kaydı var.")))
+            << mesajlar().last().toStdString();
+        EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 1);
+        calistir(QStringLiteral("DELETE FROM SISTEM_URUN"));
+    }
+
+    // Free again: asked first, and "İptal" keeps it.
+    const int sorulan = int(TaskDialog::history().size());
     TaskDialog::queueAnswer(101);
     v().btnSilUrun->click();
-    ASSERT_EQ(TaskDialog::history().size(), 2);
+    ASSERT_EQ(TaskDialog::history().size(), sorulan + 1);
     EXPECT_EQ(TaskDialog::history().last().instruction,
               QStringLiteral("\"Zimmetli Kamera\" Kaydını Silmek İstediğinizden Emin misiniz?"));
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 1);
