@@ -19,6 +19,7 @@
 #include "data/kvVeyRegistry.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
+#include "servis/uServisKancalari.h"
 #include "login/User.h"
 #include "login/uGiris.h"
 #include "staff/ufrmGenel.h"
@@ -422,6 +423,8 @@ QWidget *TfrmMusteri::sayfalariKur()
     SayfaMusteri->addSheet(syfPersonel);
     SayfaMusteri->addSheet(syfAdres);
     SayfaMusteri->addSheet(syfBanka);
+    // The customer's service calls, a page of their own.
+    MusteriCagriSayfasiEkle(SayfaMusteri, [] { return DmGenel ? &DmGenel->qryMusteri : nullptr; });
     personelSayfasiKur();
     adresSayfasiKur();
     bankaSayfasiKur();

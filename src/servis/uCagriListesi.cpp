@@ -80,7 +80,9 @@ TCagriListesi::TCagriListesi(QWidget *parent) : QWidget(parent)
     auto *dikey = new QVBoxLayout(this);
     dikey->setContentsMargins(4, 4, 4, 4);
 
-    auto *filtreler = new QHBoxLayout;
+    pnlFiltre = yeni<QWidget>("pnlFiltre", this);
+    auto *filtreler = new QHBoxLayout(pnlFiltre);
+    filtreler->setContentsMargins(0, 0, 0, 0);
     btnAcik = hizliFiltre(this, "btnAcik", QStringLiteral("Açık"));
     btnAcik->setChecked(true);
     btnBenim = hizliFiltre(this, "btnBenim", QStringLiteral("Benim"));
@@ -115,7 +117,7 @@ TCagriListesi::TCagriListesi(QWidget *parent) : QWidget(parent)
     filtreler->addWidget(lcDurum);
     filtreler->addWidget(btnYenile);
     filtreler->addStretch(1);
-    dikey->addLayout(filtreler);
+    dikey->addWidget(pnlFiltre);
 
     grCagri = yeni<DataGrid>("grCagri", this);
     grCagri->setDataSource(&dsCagri);

@@ -44,6 +44,8 @@ public:
     DataSet qryTeknisyen{this};
     DataSet qryDurum{this};
 
+    // The quick filters' row.
+    QWidget *pnlFiltre;
     QPushButton *btnAcik;
     QPushButton *btnBenim;
     QPushButton *btnGecikenler;

@@ -1,36 +1,62 @@
 #include "uServisKancalari.h"
 
+#include "controls/data/DataSet.h"
 #include "controls/widgets/PageControl.h"
 #include "servis/uCagriListesi.h"
 #include "servis/uServisModulu.h"
 
 #include <QEvent>
-#include <QPushButton>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 
-// Reads the list again each time it comes into sight, for whoever is current then.
-class GorununceOku : public QObject
+// The list shows the calls of the current saved row of the screen's list.
+class KayitIzleyici : public QObject
 {
 public:
-    GorununceOku(TCagriListesi *liste, std::function<void(TCagriListesi *)> oku)
-        : QObject(liste), m_liste(liste), m_oku(std::move(oku))
+    KayitIzleyici(TCagriListesi *liste, std::function<DataSet *()> kayitlar, bool teknisyen)
+        : QObject(liste), m_liste(liste), m_kayitlar(std::move(kayitlar)), m_teknisyen(teknisyen)
     {
         liste->installEventFilter(this);
+    }
+
+    void oku()
+    {
+        DataSet *kayitlar = m_kayitlar ? m_kayitlar() : nullptr;
+        if (kayitlar && kayitlar != m_izlenen) {
+            m_izlenen = kayitlar;
+            connect(kayitlar, &DataSet::afterScroll, this, [this] {
+                if (m_liste->isVisible())
+                    oku();
+            });
+        }
+        QVariant id;
+        if (kayitlar && kayitlar->isActive() && !kayitlar->isEmpty() && kayitlar->state() != DataSetState::Insert)
+            id = kayitlar->value(QStringLiteral("ID"));
+        // A record not saved yet has no calls: nothing is asked of the server.
+        if (!id.isValid() || id.isNull())
+            id = -1;
+        if (m_teknisyen)
+            m_liste->setSabitTeknisyen(id);
+        else
+            m_liste->setSabitMusteri(id);
+        m_liste->yenile();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_liste && event->type() == QEvent::Show)
-            m_oku(m_liste);
+            oku();
         return QObject::eventFilter(watched, event);
     }
 
 private:
     TCagriListesi *m_liste;
-    std::function<void(TCagriListesi *)> m_oku;
+    std::function<DataSet *()> m_kayitlar;
+    bool m_teknisyen;
+    QPointer<DataSet> m_izlenen;
 };
 
 void cagriyiAc(int servisId)
@@ -42,33 +68,26 @@ void cagriyiAc(int servisId)
 
 } // namespace
 
-TabSheet *MusteriCagriSayfasiEkle(PageControl *sayfalar, std::function<QVariant()> musteriId)
+TabSheet *MusteriCagriSayfasiEkle(PageControl *sayfalar, std::function<DataSet *()> kayitlar)
 {
     auto *sayfa = new TabSheet(QStringLiteral("syfServisCagrilari"), QStringLiteral("Servis Çağrıları"));
     auto *liste = new TCagriListesi(sayfa);
     liste->setObjectName(QStringLiteral("MusteriCagrilari"));
+    liste->setSabitMusteri(-1);
     (new QVBoxLayout(sayfa))->addWidget(liste);
-    new GorununceOku(liste, [musteriId](TCagriListesi *l) {
-        const QVariant id = musteriId();
-        // A customer not saved yet has no calls: nothing is asked of the server.
-        l->setSabitMusteri(id.isValid() && !id.isNull() ? id : QVariant(-1));
-        l->yenile();
-    });
+    new KayitIzleyici(liste, std::move(kayitlar), false);
     QObject::connect(liste, &TCagriListesi::cagriSecildi, liste, &cagriyiAc);
     sayfalar->addSheet(sayfa);
     return sayfa;
 }
 
-TCagriListesi *TeknisyenAcikCagrilari(QWidget *parent, std::function<QVariant()> personelId)
+TCagriListesi *TeknisyenAcikCagrilari(QWidget *parent, std::function<DataSet *()> kayitlar)
 {
     auto *liste = new TCagriListesi(parent);
     liste->setObjectName(QStringLiteral("TeknisyenAcikCagrilari"));
-    liste->btnAcik->setChecked(true);
-    new GorununceOku(liste, [personelId](TCagriListesi *l) {
-        const QVariant id = personelId();
-        l->setSabitTeknisyen(id.isValid() && !id.isNull() ? id : QVariant(-1));
-        l->yenile();
-    });
+    liste->setSabitTeknisyen(-1);
+    liste->pnlFiltre->setVisible(false);
+    new KayitIzleyici(liste, std::move(kayitlar), true);
     QObject::connect(liste, &TCagriListesi::cagriSecildi, liste, &cagriyiAc);
     return liste;
 }

@@ -1,19 +1,21 @@
 #pragma once
 
-#include <QVariant>
+#include "servis/uCagriListesi.h"
 
 #include <functional>
 
+class DataSet;
 class PageControl;
 class QWidget;
 class TabSheet;
-class TCagriListesi;
 
-// The service calls as other screens show them, each added with one call.
+// The service calls as other screens show them, each added with one call. `kayitlar`
+// gives the screen's list (reached when first shown: the data modules come after the
+// screens); its current saved row is the customer or staff member whose calls are shown,
+// read again when the list comes into sight and when that row changes while in sight.
 
-// A page "Servis Çağrıları" on `sayfalar` listing the calls (open and closed) of the
-// customer `musteriId` names when the page is shown; double-click opens a call.
-TabSheet *MusteriCagriSayfasiEkle(PageControl *sayfalar, std::function<QVariant()> musteriId);
+// A page "Servis Çağrıları" on `sayfalar`: the customer's calls, open and closed.
+TabSheet *MusteriCagriSayfasiEkle(PageControl *sayfalar, std::function<DataSet *()> kayitlar);
 
-// A list of the open calls of the staff member `personelId` names when it is shown.
-TCagriListesi *TeknisyenAcikCagrilari(QWidget *parent, std::function<QVariant()> personelId);
+// The open calls of a staff member (a technician), for the staff details.
+TCagriListesi *TeknisyenAcikCagrilari(QWidget *parent, std::function<DataSet *()> kayitlar);

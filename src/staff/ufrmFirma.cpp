@@ -22,6 +22,7 @@
 #include "controls/widgets/VerticalGrid.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
+#include "servis/uServisKancalari.h"
 #include "staff/uPersonel.h"
 
 #include <QCommandLinkButton>
@@ -566,7 +567,11 @@ void TfrmFirma::bankaSayfasiKur()
 QWidget *TfrmFirma::personelPaneliKur()
 {
     cxDBVerticalGrid1 = yeni<VerticalGrid>("cxDBVerticalGrid1");
-    pnlPersonel = new DockPanel(QStringLiteral("Personel Bilgileri"), cxDBVerticalGrid1);
+    // Under the details, the staff member's open service calls.
+    auto *ayrinti = new QSplitter(Qt::Vertical);
+    ayrinti->addWidget(cxDBVerticalGrid1);
+    ayrinti->addWidget(TeknisyenAcikCagrilari(ayrinti, [] { return DmGenel ? &DmGenel->qryPersonel : nullptr; }));
+    pnlPersonel = new DockPanel(QStringLiteral("Personel Bilgileri"), ayrinti);
     pnlPersonel->setObjectName(QStringLiteral("pnlPersonel"));
     pnlPersonel->setPanelWidth(330);
     return pnlPersonel;
