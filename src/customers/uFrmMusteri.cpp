@@ -37,6 +37,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -732,11 +734,9 @@ void TfrmMusteri::btnMusteriKaydetClick()
         return;
     if (!musteriKaydiTamam())
         return;
-    if (dolu(edtVergiNo->text())) {
-        const DogrulamaSonucu vergiNo = VergiNoDogrula(edtVergiNo->text());
-        if (!vergiNo && !GetUyariOnayi(vergiNo.neden))
-            return;
-    }
+    if (const DogrulamaSonucu vergiNo = GirildiyseDogrula(edtVergiNo->text(), VergiNoDogrula);
+        !vergiNo && !GetUyariOnayi(vergiNo.neden))
+        return;
     try {
         musteri.setValue(QStringLiteral("PARENT_ID"), -1);
         musteri.post();
@@ -794,7 +794,42 @@ void TfrmMusteri::btnMusteriBulClick()
 {
     SetSayfaGoster(frmGenel->syfMusteriBul);
     AktifMusteriBul = mbMusteri;
+    DataSet &musteri = DmGenel->qryMusteri;
+    const QVariant onceki = musteri.isActive() && !musteri.isEmpty() && musteri.state() != DataSetState::Insert
+                                ? musteri.fieldByName(QStringLiteral("ID")).value()
+                                : QVariant();
+    bool secildi = false;
+    const QMetaObject::Connection secim =
+        connect(frmGenel->AdvGlowButton1, &QPushButton::clicked, this, [&secildi] { secildi = true; });
     frmGenel->exec();
+    disconnect(secim);
+    musteriBulKapandi(secildi ? QVariant() : onceki);
+}
+
+void TfrmMusteri::musteriBulKapandi(const QVariant &gosterilecekId)
+{
+    // The find box filters the shared customer list; the view shows every customer
+    // again, and the next search starts from an empty box.
+    {
+        const QSignalBlocker sessiz(frmGenel->edtBulMusteri);
+        frmGenel->edtBulMusteri->clear();
+    }
+    DataSet &musteri = DmGenel->qryMusteri;
+    if (!musteri.isActive())
+        return;
+    try {
+        // The customer chosen stays current; given up, the one shown before comes back.
+        QVariant id = gosterilecekId;
+        if (!id.isValid() && !musteri.isEmpty())
+            id = musteri.fieldByName(QStringLiteral("ID")).value();
+        musteri.setFiltered(false);
+        if (id.isValid() && !id.isNull() && musteri.state() != DataSetState::Insert)
+            musteri.locate(QStringLiteral("ID"), id);
+    } catch (const PostAborted &) {
+        // A record the check refused stays as typed; its check has spoken.
+    } catch (const std::exception &error) {
+        SetHataGoster(error);
+    }
 }
 
 void TfrmMusteri::btnMusteriFDClick()
@@ -1013,6 +1048,11 @@ void TfrmMusteri::showEvent(QShowEvent *event)
     if (!m_duzenYuklendi)
         FormDuzeniniYukle();
     QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        if (m_gosterildi)
+            gosterilenKaydiYenile();
+        m_gosterildi = true;
+    }
     if (!m_boyutlandi) {
         m_boyutlandi = true;
         // Once the skin has set the fonts: the whole record above, the lists below take the rest.
@@ -1020,6 +1060,24 @@ void TfrmMusteri::showEvent(QShowEvent *event)
             const int ust = lytMusteri->sizeHint().height() + 2 * sclMusteri->frameWidth();
             splMusteri->setSizes({ust, qMax(splMusteri->height() - ust, 1)});
         });
+    }
+}
+
+void TfrmMusteri::gosterilenKaydiYenile()
+{
+    DataSet &musteri = DmGenel->qryMusteri;
+    // What the user is typing is never replaced; the conflict check guards its save.
+    if (!musteri.isActive() || musteri.isEditing())
+        return;
+    try {
+        musteri.refresh();
+        // The persons are read once for every customer: they are read again as well.
+        for (DataSet *liste : {&DmGenel->qryMusteriKisi, &DmGenel->qryMusteriAdres, &DmGenel->qryMusteriBanka}) {
+            if (liste->isActive() && !liste->isEditing())
+                liste->refresh();
+        }
+    } catch (const std::exception &error) {
+        SetHataGoster(error);
     }
 }
 

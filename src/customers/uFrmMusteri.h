@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 class CurrencyEdit;
@@ -166,9 +167,17 @@ private:
     QString musteriSilmeEngeli(qint32 musteriId);
     // The logged-in user's name; empty before the login.
     static QString kullaniciAdi();
+    // After the customer-find page closes: the whole list again, on `gosterilecekId` (the
+    // customer shown before, when the page was given up) or, without one, on the
+    // customer chosen there.
+    void musteriBulKapandi(const QVariant &gosterilecekId);
+    // Shown again: the list and the shown record as the database holds them now (another
+    // desktop may have saved since), unless the record is being edited.
+    void gosterilenKaydiYenile();
 
     bool m_duzenYuklendi = false;
     bool m_boyutlandi = false;
+    bool m_gosterildi = false;
     // The general form's customer label, held so that a form already freed is never reached.
     QPointer<QLabel> m_genelMusteriEtiketi;
     bool m_genelEtiketAlindi = false;
