@@ -217,6 +217,7 @@ constexpr AddedColumn kAddedColumns[] = {
     {"URUN", "GARANTI_BASLANGIC", "DATE"},
     {"URUN", "GARANTI_SURESI", "INTEGER"},
     {"KOD_CAGRI_DURUM", "KAPATIR", "SMALLINT"},
+    {"SISTEM", "FIRMA_TABELASI", "SMALLINT"},
 };
 
 // Tables, sequences, indexes and triggers later versions added (the service calls); an
@@ -242,6 +243,10 @@ constexpr AddedObject kAddedObjects[] = {
     {"INDEX", "IX_SERVIS_DURUM_GECMIS_SERVIS"},
     {"TRIGGER", "SERVIS_BI"},
     {"TRIGGER", "SERVIS_DURUM_GECMIS_BI"},
+    // The products used at an installation.
+    {"SEQUENCE", "SISTEM_URUN_ID_GEN"},
+    {"TABLE", "SISTEM_URUN"},
+    {"TRIGGER", "SISTEM_URUN_BI"},
 };
 
 QString catalogueQuery(const AddedObject &object)

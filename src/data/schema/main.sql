@@ -450,7 +450,8 @@ CREATE TABLE SISTEM (
   SURE              INTEGER,
   CAGRI_SAYISI      INTEGER,
   ACIKLAMA          BLOB SUB_TYPE TEXT,
-  AKTIF             SMALLINT DEFAULT 1
+  AKTIF             SMALLINT DEFAULT 1,
+  FIRMA_TABELASI    SMALLINT
 );
 
 CREATE INDEX IX_SISTEM_KURUM_ID ON SISTEM (KURUM_ID);
@@ -494,6 +495,22 @@ CREATE TABLE FATURA (
 );
 
 CREATE INDEX IX_FATURA_SISTEM_ID ON FATURA (SISTEM_ID);
+
+/* Products used at an installation: the product, how many (or how much: metres of
+   cable) and the serial number of the piece installed. The lines go with their
+   system; a product still used by one cannot be deleted. */
+CREATE SEQUENCE SISTEM_URUN_ID_GEN;
+
+CREATE TABLE SISTEM_URUN (
+  ID                INTEGER NOT NULL PRIMARY KEY,
+  SISTEM_ID         INTEGER NOT NULL,
+  URUN_ID           INTEGER NOT NULL,
+  MIKTAR            NUMERIC(18,2) NOT NULL CHECK (MIKTAR > 0),
+  SERI_NO           VARCHAR(60),
+  CONSTRAINT FK_SISTEM_URUN_SISTEM FOREIGN KEY (SISTEM_ID) REFERENCES SISTEM (ID) ON DELETE CASCADE,
+  CONSTRAINT FK_SISTEM_URUN_URUN FOREIGN KEY (URUN_ID) REFERENCES URUN (ID)
+);
+
 /* ===================================================================== */
 /* Service calls                                                          */
 /* ===================================================================== */
@@ -935,6 +952,13 @@ ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
   IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(FATURA_ID_GEN, 1);
+END^
+
+CREATE TRIGGER SISTEM_URUN_BI FOR SISTEM_URUN
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(SISTEM_URUN_ID_GEN, 1);
 END^
 
 CREATE TRIGGER SERVIS_BI FOR SERVIS
