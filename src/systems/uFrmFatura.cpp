@@ -11,9 +11,11 @@
 #include "controls/sql/SqlError.h"
 #include "controls/sql/SqlStatement.h"
 #include "controls/widgets/AlertManager.h"
+#include "controls/widgets/DataGrid.h"
 #include "controls/widgets/Editors.h"
 #include "controls/widgets/OfficePager.h"
 #include "controls/widgets/PictureView.h"
+#include "controls/widgets/TaskDialog.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
 #include "systems/uFrmSistem.h"
@@ -45,6 +47,12 @@ const QString KurumSistemSql = QStringLiteral("SELECT S.ID, S.BAS_TARIH,\r\n"
                                               "FROM SISTEM S\r\n"
                                               "WHERE (S.AKTIF = 1) AND (S.KURUM_ID = :KURUM_ID)\r\n"
                                               "ORDER BY S.BAS_TARIH DESC, S.ID DESC");
+// The products used at a system, listed with its invoice.
+const QString SistemUrunSql = QStringLiteral("SELECT SU.ID, U.URUN_ADI, SU.MIKTAR, SU.SERI_NO\r\n"
+                                             "FROM SISTEM_URUN SU\r\n"
+                                             "  INNER JOIN URUN U ON (U.ID = SU.URUN_ID)\r\n"
+                                             "WHERE SU.SISTEM_ID = :SISTEM_ID\r\n"
+                                             "ORDER BY SU.ID");
 const char *const FaturaUretecAdi = "FATURA_ID_GEN";
 
 const QString KayitYapilamadi = QStringLiteral("Kayıt İşlemi Yapılamadı!");
@@ -53,7 +61,15 @@ const QString FaturaEksikMesaji =
 const QString AlisEksikMesaji = QStringLiteral("Alış Faturasında Ürün Alınan Firma Alanı Dolu Olmalıdır.");
 const QString SatisEksikMesaji =
     QStringLiteral("Satış Faturasında Satış Yapılan Müşteri ve Fatura İşlem Türü Alanları Dolu Olmalıdır.");
-const QString BedelMesaji = QStringLiteral("Fatura Bedeli Sıfırdan Büyük Olmalıdır.");
+// A credit note carries a negative amount; nothing carries none.
+const QString BedelMesaji =
+    QStringLiteral("Fatura Bedeli Sıfır Olamaz. İade Faturası İçin Eksi Tutar Giriniz.");
+const QString IadeBasligi = QStringLiteral("İade Faturası");
+const QString IadeSorusu =
+    QStringLiteral("Fatura Bedeli eksi (%1): fatura İade Faturası olarak kaydedilsin mi?");
+const QString IadeAciklamasi = QStringLiteral(
+    "Eksi tutarlı fatura, önceki bir faturanın iadesidir. Tutar yanlış yazıldıysa \"Düzelt\"i seçin.");
+const QString IadeKaydedildi = QStringLiteral(" Numaralı İade Faturası Kaydedildi");
 const QString TarihMesaji = QStringLiteral("Geçerli Bir Fatura Tarihi Giriniz.");
 const QString FaturaKayitBasligi = QStringLiteral("Fatura Kayıt İşlemi");
 const QString FaturaKaydedildi = QStringLiteral(" Numaralı Fatura Kaydedildi");
@@ -109,6 +125,11 @@ TfrmFatura::TfrmFatura(QWidget *parent) : QDialog(parent), m_kurumSistem(new Dat
              {QStringLiteral("Ürünler"), QStringLiteral("Bakım"), QStringLiteral("Tamir Onarım")})
             bolumler->addWidget(new QLabel(bolum, syfFatSatis));
         form->addRow(bolumler);
+        // Under "Ürünler": what was used at the system the invoice is for.
+        grFatSistemUrun = yeni<DataGrid>("grFatSistemUrun", syfFatSatis);
+        grFatSistemUrun->setMinimumHeight(110);
+        grFatSistemUrun->setFitColumnsOnReset(true);
+        form->addRow(grFatSistemUrun);
     }
     SayfaFatura->addPage(syfFatAlis);
     SayfaFatura->addPage(syfFatSatis);
@@ -179,11 +200,21 @@ TfrmFatura::TfrmFatura(QWidget *parent) : QDialog(parent), m_kurumSistem(new Dat
 
     m_kurumSistem->setObjectName(QStringLiteral("qryKurumSistem"));
     m_kurumSistem->setSql(KurumSistemSql);
+    m_sistemUrun = new DataSet(this);
+    m_sistemUrun->setObjectName(QStringLiteral("qrySistemUrun"));
+    m_sistemUrun->setSql(SistemUrunSql);
+    m_sistemUrunKaynagi = new DataSource(m_sistemUrun, this);
+    grFatSistemUrun->setDataSource(m_sistemUrunKaynagi);
+    grFatSistemUrun->setColumns({{QStringLiteral("URUN_ADI"), QStringLiteral("Sistemin Ürünleri")},
+                                 {QStringLiteral("MIKTAR"), QStringLiteral("Miktar")},
+                                 {QStringLiteral("SERI_NO"), QStringLiteral("Seri No")}});
 
     connect(rgbFatTuru, &RadioGroup::itemIndexChanged, this,
             &TfrmFatura::rgbFatTuruPropertiesEditValueChanged);
     connect(lcFatMusteri, &LookupComboBox::editValueChanged, this,
             &TfrmFatura::lcFatMusteriPropertiesEditValueChanged);
+    connect(lcFatSistem, &LookupComboBox::editValueChanged, this,
+            &TfrmFatura::lcFatSistemPropertiesEditValueChanged);
     connect(btnFotoEkle, &QPushButton::clicked, this, &TfrmFatura::btnFotoEkleClick);
     connect(btnFotoSil, &QPushButton::clicked, this, &TfrmFatura::btnFotoSilClick);
     connect(imgFatura, &PictureView::doubleClicked, this, &TfrmFatura::imgFaturaDblClick);
@@ -211,6 +242,7 @@ void TfrmFatura::alanSinirlariniKur()
 void TfrmFatura::VeriModulleriniBagla()
 {
     m_kurumSistem->setConnection(&DmGenel->con);
+    m_sistemUrun->setConnection(&DmGenel->con);
 
     lcFatFirma->setKeyField(QStringLiteral("ID"));
     lcFatFirma->setListColumns({{QStringLiteral("AD"), QStringLiteral("Firma Adı/Ünvanı")}});
@@ -257,6 +289,7 @@ void TfrmFatura::lcFatMusteriPropertiesEditValueChanged()
 {
     // The systems offered are the chosen institution's; a system of another one is never kept.
     lcFatSistem->clear();
+    m_sistemUrun->close();
     m_kurumSistem->close();
     if (!dolu(lcFatMusteri->text()))
         return;
@@ -265,6 +298,20 @@ void TfrmFatura::lcFatMusteriPropertiesEditValueChanged()
         m_kurumSistem->open();
     } catch (const std::exception &hata) {
         SetHataGoster(hata, QStringLiteral("Kurulan Sistemler Okunamadı!"));
+    }
+}
+
+void TfrmFatura::lcFatSistemPropertiesEditValueChanged()
+{
+    m_sistemUrun->close();
+    const QVariant sistem = lcFatSistem->editValue();
+    if (!dolu(lcFatSistem->text()) || !sistem.isValid() || sistem.isNull())
+        return;
+    try {
+        m_sistemUrun->setParam(QStringLiteral("SISTEM_ID"), sistem);
+        m_sistemUrun->open();
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata, QStringLiteral("Sistemin Ürünleri Okunamadı!"));
     }
 }
 
@@ -278,6 +325,8 @@ void TfrmFatura::showEvent(QShowEvent *event)
         if (secili.isValid() && !secili.isNull() && m_kurumSistem->isActive() &&
             m_kurumSistem->find(QStringLiteral("ID"), secili) >= 0)
             lcFatSistem->setEditValue(secili);
+        // The products as they are now, even when the chosen system stayed the same.
+        lcFatSistemPropertiesEditValueChanged();
     }
     QDialog::showEvent(event);
 }
@@ -310,6 +359,7 @@ void TfrmFatura::alanlariTemizle()
     for (QWidget *panel : {static_cast<QWidget *>(syfFatAlis), static_cast<QWidget *>(syfFatSatis),
                            edtFatNo->parentWidget(), imgFatura->parentWidget()})
         SetAlanTemizle(panel);
+    m_sistemUrun->close();
     rgbFatTuru->setItemIndex(tur);
 }
 
@@ -343,15 +393,19 @@ void TfrmFatura::btnKayitFaturaClick()
         return;
     }
     const bool satis = rgbFatTuru->itemIndex() == Satis;
+    bool iade = false;
     QString sistem = Null;
     try {
         const QString bedel = GetSqlDegeri(edtFatBedeli);
         // The text as typed decides, as it does for the statement.
         const std::optional<Currency> tutar = edtFatBedeli->parse(edtFatBedeli->text());
-        if (!tutar || *tutar <= Currency()) {
+        if (!tutar || *tutar == Currency()) {
             SetMesajGoster(BedelMesaji);
             return;
         }
+        iade = *tutar < Currency();
+        if (iade && !iadeFaturasiOnayi(edtFatBedeli->displayText(tutar)))
+            return; // the user corrects the amount; everything typed stays
         sistem = satis ? GetSqlDegeri(lcFatSistem) : Null;
         const qint64 faturaId = DmGenel->con.nextGeneratorValue(QLatin1String(FaturaUretecAdi));
         const QString id = QString::number(faturaId);
@@ -405,6 +459,20 @@ void TfrmFatura::btnKayitFaturaClick()
         if (TfrmSistem *sistemler = frmAna->frmSistemKayit.kurulan())
             sistemler->kurumSistemleriniYukle();
     }
-    frmAna->VeyMsg->show(FaturaKayitBasligi, Tirnak + edtFatNo->text().trimmed() + Tirnak + FaturaKaydedildi);
+    frmAna->VeyMsg->show(FaturaKayitBasligi, Tirnak + edtFatNo->text().trimmed() + Tirnak +
+                                                 (iade ? IadeKaydedildi : FaturaKaydedildi));
     alanlariTemizle();
+}
+
+bool TfrmFatura::iadeFaturasiOnayi(const QString &bedel)
+{
+    TaskDialog dialog(this);
+    dialog.setTitle(IadeBasligi);
+    dialog.setInstruction(IadeSorusu.arg(bedel));
+    dialog.setContent(IadeAciklamasi);
+    dialog.addButton(QStringLiteral("İade Faturası Olarak Kaydet"));
+    dialog.addButton(QStringLiteral("Düzelt"));
+    // Enter corrects: a stray minus sign is the likelier story.
+    dialog.setDefaultResult(101);
+    return dialog.execute() == 100;
 }

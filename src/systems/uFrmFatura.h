@@ -6,7 +6,9 @@
 #include <QString>
 
 class CurrencyEdit;
+class DataGrid;
 class DataSet;
+class DataSource;
 class DateEdit;
 class LookupComboBox;
 class MemoEdit;
@@ -38,6 +40,8 @@ public:
     LookupComboBox *lcFatIslemTuru;
     // The institution's installed system the sales invoice is for (optional).
     LookupComboBox *lcFatSistem;
+    // The products used at the chosen system, as its installation recorded them.
+    DataGrid *grFatSistemUrun;
 
     DateEdit *edtFatTarihi;
     TextEdit *edtFatNo;
@@ -59,9 +63,12 @@ public:
     void btnGeriFatClick();
     void btnKayitFaturaClick();
     void lcFatMusteriPropertiesEditValueChanged();
+    void lcFatSistemPropertiesEditValueChanged();
 
     // The installed systems of the institution chosen on the sales page.
     DataSet *qryKurumSistem() const { return m_kurumSistem; }
+    // The products of the system chosen on the sales page.
+    DataSet *qrySistemUrun() const { return m_sistemUrun; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -70,8 +77,12 @@ private:
     void alanSinirlariniKur();
     QString kayitEksigi() const;
     void alanlariTemizle();
+    // A negative amount is a credit note: true when the user confirms it as one.
+    bool iadeFaturasiOnayi(const QString &bedel);
 
     DataSet *m_kurumSistem;
+    DataSet *m_sistemUrun;
+    DataSource *m_sistemUrunKaynagi;
 };
 
 extern TIlkKullanimdaPencere<TfrmFatura> frmFatura;

@@ -6,16 +6,22 @@
 #include "common/uOrtakIslemler.h"
 #include "common/uUrunListesi.h"
 #include "controls/data/DataSet.h"
+#include "controls/data/MemoryTable.h"
+#include "controls/sql/SqlConnection.h"
 #include "controls/sql/SqlError.h"
+#include "controls/sql/SqlStatement.h"
 #include "controls/widgets/AlertManager.h"
 #include "controls/widgets/DataGrid.h"
 #include "controls/widgets/DataTree.h"
 #include "controls/widgets/DateEdit.h"
 #include "controls/widgets/Editors.h"
+#include "controls/widgets/EntryEditor.h"
 #include "controls/widgets/LookupComboBox.h"
+#include "controls/widgets/MemoryGrid.h"
 #include "controls/widgets/Navigator.h"
 #include "controls/widgets/NumberEdits.h"
 #include "controls/widgets/OfficePager.h"
+#include "controls/widgets/TaskDialog.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
 
@@ -24,45 +30,77 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
 // Statement heads, as the program's text resources hold them. The installation's own rows
-// are written in one block, so a refused part leaves nothing half stored.
-const QString SistemBlokBasi = QStringLiteral("EXECUTE BLOCK AS\r\nBEGIN\r\n");
-const QString SistemBlokSonu = QStringLiteral("END");
+// are written in one transaction, so a refused part leaves nothing half stored.
 const QString SistemEkleSql = QStringLiteral(
     "INSERT INTO SISTEM(ID, KURUM_ID, TESLIM_ALAN_ID, TESLIM_EDEN_ID, BAS_TARIH, BIT_TARIH,\r\n"
-    "FATURA_VAR, SURE, CAGRI_SAYISI, ACIKLAMA, AKTIF) VALUES (");
+    "FATURA_VAR, SURE, CAGRI_SAYISI, ACIKLAMA, AKTIF, FIRMA_TABELASI) VALUES (");
+// An opened system is written over; its invoice mark and active flag stay as they are.
+const QString SistemGuncelleSql = QStringLiteral("UPDATE SISTEM SET ");
+const QString SistemGuncelleSonu = QStringLiteral(" WHERE ID =");
 const QString SistemlerEkleSql = QStringLiteral("INSERT INTO SISTEMLER(SISTEM_ID, KOD_SISTEM_ID) VALUES (");
 const QString GarantiEkleSql =
     QStringLiteral("INSERT INTO GARANTI(SISTEM_ID, GARANTI_BAS_TARIH, GARANTI_BIT_TARIH, GARANTI_SURESI,\r\n"
                    "ACIKLAMA) VALUES (");
+const QString SistemUrunEkleSql =
+    QStringLiteral("INSERT INTO SISTEM_URUN(SISTEM_ID, URUN_ID, MIKTAR, SERI_NO) VALUES (");
+// Written over: the types the list offers (a type made passive since stays), the guarantee
+// and the products are replaced by what the entries show.
+const QString SistemlerSilSql = QStringLiteral("DELETE FROM SISTEMLER WHERE SISTEM_ID =");
+const QString GarantiSilSql = QStringLiteral("DELETE FROM GARANTI WHERE SISTEM_ID =");
+const QString SistemUrunSilSql = QStringLiteral("DELETE FROM SISTEM_URUN WHERE SISTEM_ID =");
+// Taken for writing first: a system another desktop deleted (or is writing) is not stored over.
+const QString SistemKilitSql = QStringLiteral("SELECT ID FROM SISTEM WHERE ID = ? WITH LOCK");
 const QString SistemSilSql = QStringLiteral("DELETE FROM SISTEM WHERE ID =");
-// The installation's own rows go with it; an invoice of it is refused before (it is the firm's record).
+// The installation's own rows go with it (its products by the table's cascade); an invoice
+// of it is refused before (it is the firm's record).
 const QStringList SistemBagliSilSql = {QStringLiteral("DELETE FROM SISTEMLER WHERE SISTEM_ID ="),
                                        QStringLiteral("DELETE FROM GARANTI WHERE SISTEM_ID ="),
                                        QStringLiteral("DELETE FROM DOSYALAR WHERE SISTEM_ID =")};
-const QString KurumSistemSql =
-    QStringLiteral("SELECT S.ID, K.AD, S.BAS_TARIH, S.BIT_TARIH, S.CAGRI_SAYISI, S.FATURA_VAR,\r\n"
-                   "  (SELECT LIST(KS.AD, ', ') FROM SISTEMLER SL\r\n"
-                   "     INNER JOIN KOD_SISTEM KS ON (SL.KOD_SISTEM_ID = KS.ID)\r\n"
-                   "   WHERE SL.SISTEM_ID = S.ID) AS SISTEMLER,\r\n"
-                   "  K.AD || ' - ' || COALESCE((SELECT CAST(LIST(KS.AD, ', ') AS VARCHAR(2000)) FROM SISTEMLER SL\r\n"
-                   "     INNER JOIN KOD_SISTEM KS ON (SL.KOD_SISTEM_ID = KS.ID)\r\n"
-                   "   WHERE SL.SISTEM_ID = S.ID), '') ||\r\n"
-                   "  COALESCE(' (' || LPAD(EXTRACT(DAY FROM S.BAS_TARIH), 2, '0') || '.' ||\r\n"
-                   "    LPAD(EXTRACT(MONTH FROM S.BAS_TARIH), 2, '0') || '.' || EXTRACT(YEAR FROM S.BAS_TARIH) || ')', '')\r\n"
-                   "    AS TANIM\r\n"
-                   "FROM SISTEM S\r\n"
-                   "  INNER JOIN KURUM K ON (S.KURUM_ID = K.ID)\r\n"
-                   "WHERE (S.AKTIF = 1) AND (S.KURUM_ID = :KURUM_ID)\r\n"
-                   "ORDER BY S.BAS_TARIH DESC, S.ID DESC");
+const QString KurumSistemSql = QStringLiteral(
+    "SELECT S.ID, K.AD, S.BAS_TARIH, S.BIT_TARIH, S.CAGRI_SAYISI, S.FATURA_VAR,\r\n"
+    "  (SELECT LIST(KS.AD, ', ') FROM SISTEMLER SL\r\n"
+    "     INNER JOIN KOD_SISTEM KS ON (SL.KOD_SISTEM_ID = KS.ID)\r\n"
+    "   WHERE SL.SISTEM_ID = S.ID) AS SISTEMLER,\r\n"
+    "  K.AD || ' - ' || COALESCE((SELECT CAST(LIST(KS.AD, ', ') AS VARCHAR(2000)) FROM SISTEMLER SL\r\n"
+    "     INNER JOIN KOD_SISTEM KS ON (SL.KOD_SISTEM_ID = KS.ID)\r\n"
+    "   WHERE SL.SISTEM_ID = S.ID), '') ||\r\n"
+    "  COALESCE(' (' || LPAD(EXTRACT(DAY FROM S.BAS_TARIH), 2, '0') || '.' ||\r\n"
+    "    LPAD(EXTRACT(MONTH FROM S.BAS_TARIH), 2, '0') || '.' || EXTRACT(YEAR FROM S.BAS_TARIH) || ')', "
+    "'')\r\n"
+    "    AS TANIM\r\n"
+    "FROM SISTEM S\r\n"
+    "  INNER JOIN KURUM K ON (S.KURUM_ID = K.ID)\r\n"
+    "WHERE (S.AKTIF = 1) AND (S.KURUM_ID = :KURUM_ID)\r\n"
+    "ORDER BY S.BAS_TARIH DESC, S.ID DESC");
 const char *const SistemUretecAdi = "SISTEM_ID_GEN";
+
+// A stored system read back into the entries.
+const QString SistemOkuSql =
+    QStringLiteral("SELECT KURUM_ID, TESLIM_ALAN_ID, TESLIM_EDEN_ID, BAS_TARIH, BIT_TARIH, CAGRI_SAYISI,\r\n"
+                   "  ACIKLAMA, FIRMA_TABELASI\r\n"
+                   "FROM SISTEM WHERE ID = :ID");
+const QString SistemTurleriSql = QStringLiteral("SELECT KOD_SISTEM_ID FROM SISTEMLER WHERE SISTEM_ID = :ID");
+const QString SistemGarantiSql =
+    QStringLiteral("SELECT FIRST 1 GARANTI_BAS_TARIH, GARANTI_SURESI, ACIKLAMA FROM GARANTI\r\n"
+                   "WHERE SISTEM_ID = :ID ORDER BY ID");
+const QString SistemUrunleriSql = QStringLiteral("SELECT SU.URUN_ID, U.URUN_ADI, SU.MIKTAR, SU.SERI_NO\r\n"
+                                                 "FROM SISTEM_URUN SU\r\n"
+                                                 "  INNER JOIN URUN U ON (U.ID = SU.URUN_ID)\r\n"
+                                                 "WHERE SU.SISTEM_ID = :ID\r\n"
+                                                 "ORDER BY SU.ID");
 
 const QString KayitYapilamadi = QStringLiteral("Kayıt İşlemi Yapılamadı!");
 const QString SistemEksikMesaji =
@@ -74,7 +112,23 @@ const QString GecersizTarihMesaji = QStringLiteral("Geçerli Bir Tarih Giriniz."
 const QString SilinecekYokMesaji = QStringLiteral("Silinecek Kayıt Bulunamadı!");
 const QString SistemKayitBasligi = QStringLiteral("Sistem Kayıt İşlemi");
 const QString SistemKaydedildi = QStringLiteral(" Sistem Bilgisi Kaydedildi");
+const QString SistemGuncellendi = QStringLiteral(" Sistem Bilgisi Güncellendi");
+const QString SistemBulunamadi =
+    QStringLiteral("Sistem Bulunamadı! Başka bir kullanıcı tarafından silinmiş olabilir.");
+const QString UrunSecilmediMesaji = QStringLiteral("Eklenecek Ürünü Ürün Listesinden Seçiniz.");
+const QString MiktarEksikMesaji = QStringLiteral("Miktar Alanı Dolu Olmalıdır.");
+const QString MiktarGecersizMesaji = QStringLiteral("Miktar Kabul Edilmedi: ");
+const QString MiktarSifirMesaji = QStringLiteral("Miktar Sıfırdan Büyük Olmalıdır.");
+const QString AyniSeriMesaji = QStringLiteral("Bu Ürün Bu Seri No İle Zaten Eklendi.");
+const QString CikarilacakYokMesaji = QStringLiteral("Çıkarılacak Ürün Satırını Seçiniz.");
+const QString YeniSistemDurumu = QStringLiteral("Yeni Sistem");
+const QString AcikSistemDurumu = QStringLiteral("Açık Sistem: ");
+const QString GirisSoruBasligi = QStringLiteral("Kaydedilmemiş Bilgiler");
+const QString AcmaSorusu =
+    QStringLiteral("Ekrandaki kaydedilmemiş sistem bilgileri bırakılıp seçilen sistem açılsın mı?");
+const QString YeniSorusu = QStringLiteral("Ekrandaki kaydedilmemiş sistem bilgileri temizlensin mi?");
 const QString NotMetni = QStringLiteral("Ürün,Fatura ve Garanti\nBilgilerini Kaydeder");
+const QString YeniNotMetni = QStringLiteral("Alanları Temizler");
 const QString NavigatorBilgisi = QStringLiteral("[RecordIndex] / [RecordCount]");
 const QChar Tirnak = QLatin1Char('"');
 const QString Virgul = QStringLiteral(", ");
@@ -92,19 +146,43 @@ QString sayiDegeri(const SpinEdit *spin)
 }
 
 QPushButton *notluDugme(const char *name, const QString &caption, QStyle::StandardPixmap icon,
-                        QWidget *parent)
+                        QWidget *parent, const QString &not_ = NotMetni)
 {
     auto *button = yeni<QPushButton>(name, parent);
-    button->setText(caption + QLatin1Char('\n') + NotMetni);
-    button->setToolTip(NotMetni);
+    button->setText(caption + QLatin1Char('\n') + not_);
+    button->setToolTip(not_);
     button->setIcon(parent->style()->standardIcon(icon));
     button->setMinimumHeight(56);
     return button;
 }
 
+// A quantity as the lines show it: "2", "2,5", "12,75".
+QString miktarMetni(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const double miktar = value.metaType() == QMetaType::fromType<Currency>()
+                              ? value.value<Currency>().toDouble()
+                              : value.toDouble();
+    QString text = QLocale(QLocale::Turkish).toString(miktar, 'f', 2);
+    if (text.endsWith(QLatin1String(",00")))
+        text.chop(3);
+    else if (text.endsWith(QLatin1Char('0')) && text.contains(QLatin1Char(',')))
+        text.chop(1);
+    return text;
+}
+
+Currency miktarDegeri(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>();
+    return Currency::fromDouble(value.toDouble());
+}
+
 } // namespace
 
-TfrmSistem::TfrmSistem(QWidget *parent) : QWidget(parent), m_kurumSistem(new DataSet(this))
+TfrmSistem::TfrmSistem(QWidget *parent)
+    : QWidget(parent), m_urunSatirlari(new MemoryTable(this)), m_kurumSistem(new DataSet(this))
 {
     setObjectName(QStringLiteral("frmSistemKayit"));
     m_kurumSistem->setObjectName(QStringLiteral("qryKurumSistem"));
@@ -145,6 +223,15 @@ TfrmSistem::TfrmSistem(QWidget *parent) : QWidget(parent), m_kurumSistem(new Dat
             [this](const QPoint &pos) { vUrunAraMouseDown(grUrunAra, pos); });
     connect(grOzellik, &DataGrid::pressed, this,
             [this](const QPoint &pos) { vUrunAraMouseDown(grOzellik, pos); });
+    connect(btnSisYeni, &QPushButton::clicked, this, &TfrmSistem::btnSisYeniClick);
+    connect(btnSisUrunEkle, &QPushButton::clicked, this, &TfrmSistem::btnSisUrunEkleClick);
+    connect(btnSisUrunCikar, &QPushButton::clicked, this, &TfrmSistem::btnSisUrunCikarClick);
+    // A double-click on an in-stock product adds it as "Ürün Ekle" does.
+    connect(grUrunAra, &DataGrid::rowDoubleClicked, this, [this](int) { btnSisUrunEkleClick(); });
+    connect(grSisKurumSistem, &DataGrid::rowDoubleClicked, this, &TfrmSistem::grSisKurumSistemDblClick);
+
+    durumGoster();
+    m_bosImza = girisImzasi();
 }
 
 QWidget *TfrmSistem::kayitSayfasiKur()
@@ -206,9 +293,18 @@ QWidget *TfrmSistem::kayitSayfasiKur()
     btnKaydetUrun =
         notluDugme("btnKaydetUrun", QStringLiteral("Sistem Kayıt"), QStyle::SP_DialogSaveButton, sayfa);
     AdvGlowButton1 = notluDugme("AdvGlowButton1", QStringLiteral("Sistem Sil"), QStyle::SP_TrashIcon, sayfa);
+    btnSisYeni =
+        notluDugme("btnSisYeni", QStringLiteral("Yeni Sistem"), QStyle::SP_FileIcon, sayfa, YeniNotMetni);
+    for (QPushButton *button : {btnKaydetUrun, AdvGlowButton1, btnSisYeni})
+        button->setAutoDefault(false);
+    lblSisDurum = yeni<QLabel>("lblSisDurum", sayfa);
+    lblSisDurum->setWordWrap(true);
+    lblSisDurum->setMaximumWidth(220);
     auto *dugmeler = new QVBoxLayout;
+    dugmeler->addWidget(lblSisDurum);
     dugmeler->addWidget(btnKaydetUrun);
     dugmeler->addWidget(AdvGlowButton1);
+    dugmeler->addWidget(btnSisYeni);
     dugmeler->addStretch();
 
     izgara->addWidget(kurum, 0, 0, 2, 1);
@@ -268,8 +364,49 @@ QWidget *TfrmSistem::urunTarayicisiKur()
     }
     izgaralar->addWidget(grUrunAra);
     izgaralar->addWidget(grOzellik);
+
+    // The products used at the installation: picked from the list on the left.
+    auto *kullanilan = yeni<QGroupBox>("grpSisUrun", izgaralar);
+    kullanilan->setTitle(QStringLiteral("Kullanılan Ürünler"));
+    auto *kullanilanDuzeni = new QVBoxLayout(kullanilan);
+    auto *giris = new QHBoxLayout;
+    edtSisUrunMiktar = yeni<CurrencyEdit>("edtSisUrunMiktar", kullanilan);
+    edtSisUrunMiktar->setDecimals(2);
+    edtSisUrunMiktar->setGrouping(false);
+    edtSisUrunMiktar->setValue(1);
+    edtSisUrunMiktar->setMaximumWidth(90);
+    edtSisUrunSeriNo = yeni<TextEdit>("edtSisUrunSeriNo", kullanilan);
+    giris->addWidget(new QLabel(QStringLiteral("Miktar"), kullanilan));
+    giris->addWidget(edtSisUrunMiktar);
+    giris->addWidget(new QLabel(QStringLiteral("Seri No"), kullanilan));
+    giris->addWidget(edtSisUrunSeriNo, 1);
+    kullanilanDuzeni->addLayout(giris);
+    auto *komutlar = new QHBoxLayout;
+    btnSisUrunEkle = dugme(kullanilan, "btnSisUrunEkle", QStringLiteral("Ürün Ekle"), QStyle::SP_ArrowDown);
+    btnSisUrunEkle->setToolTip(QStringLiteral("Listede seçili ürünü miktarı ve seri numarasıyla ekler"));
+    btnSisUrunCikar =
+        dugme(kullanilan, "btnSisUrunCikar", QStringLiteral("Ürün Çıkar"), QStyle::SP_DialogDiscardButton);
+    komutlar->addWidget(btnSisUrunEkle);
+    komutlar->addWidget(btnSisUrunCikar);
+    komutlar->addStretch();
+    kullanilanDuzeni->addLayout(komutlar);
+    m_urunSatirlari->setObjectName(QStringLiteral("mdSistemUrun"));
+    m_urunSatirlari->addField(QStringLiteral("URUN_ID"), MemoryTable::FieldType::Integer);
+    m_urunSatirlari->addField(QStringLiteral("URUN_ADI"), MemoryTable::FieldType::String, 150);
+    m_urunSatirlari->addField(QStringLiteral("MIKTAR"), MemoryTable::FieldType::Currency);
+    m_urunSatirlari->addField(QStringLiteral("SERI_NO"), MemoryTable::FieldType::String, 60);
+    grSisUrun = yeni<MemoryGrid>("grSisUrun", kullanilan);
+    grSisUrun->setTable(m_urunSatirlari);
+    grSisUrun->setColumns({{QStringLiteral("URUN_ADI"), QStringLiteral("Ürün Adı")},
+                           {QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), &miktarMetni, false,
+                            Qt::AlignRight | Qt::AlignVCenter},
+                           {QStringLiteral("SERI_NO"), QStringLiteral("Seri No")}});
+    kullanilanDuzeni->addWidget(grSisUrun, 1);
+    izgaralar->addWidget(kullanilan);
+
     izgaralar->setStretchFactor(0, 3);
     izgaralar->setStretchFactor(1, 1);
+    izgaralar->setStretchFactor(2, 2);
     duzen->addWidget(izgaralar, 1);
     return alan;
 }
@@ -313,6 +450,8 @@ void TfrmSistem::VeriModulleriniBagla()
                            {QStringLiteral("AD"), QStringLiteral("Ürün Özelliği")}});
     grOzellik->setLookupColumn(QStringLiteral("PARENT_ID"), &DmKod->qryKodOzellik, QStringLiteral("ID"),
                                QStringLiteral("AD"));
+    SetAlanSiniri(edtSisUrunMiktar, QStringLiteral("SISTEM_URUN"), QStringLiteral("MIKTAR"));
+    SetAlanSiniri(edtSisUrunSeriNo, QStringLiteral("SISTEM_URUN"), QStringLiteral("SERI_NO"));
 
     // The product list is shared with the product search: only this view's own focus loads features here.
     QObject::disconnect(m_urunOdagi);
@@ -394,7 +533,7 @@ QString TfrmSistem::kayitEksigi() const
     return {};
 }
 
-QString TfrmSistem::sistemKaydiSql(qint32 sistemId) const
+QStringList TfrmSistem::sistemKaydiSql(qint32 sistemId, bool mevcut) const
 {
     const QString id = QString::number(sistemId);
     const QString basTarih = GetSqlDegeri(edtSisBasTarSa);
@@ -403,27 +542,55 @@ QString TfrmSistem::sistemKaydiSql(qint32 sistemId) const
     const QDate bas = edtSisBasTarSa->date();
     const QDate bit = cxDateEdit1->date();
     const QString sure = bas.isValid() && bit.isValid() ? QString::number(bas.daysTo(bit)) : Null;
+    const QString kurum = QString::number(seciliKurumId());
+    const QString teslimAlan = GetSqlDegeri(lcTeslimAlan);
+    const QString teslimEden = GetSqlDegeri(lcTeslimEden);
+    const QString tabela = cbMuadil->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 
-    QString sql = SistemBlokBasi + SistemEkleSql + id + Virgul + QString::number(seciliKurumId()) + Virgul +
-                  GetSqlDegeri(lcTeslimAlan) + Virgul + GetSqlDegeri(lcTeslimEden) + Virgul + basTarih +
-                  Virgul + bitTarih + Virgul + QStringLiteral("0") + Virgul + sure + Virgul +
-                  sayiDegeri(edtSisCagriSayisi) + Virgul + metinDegeri(edtSisAciklama) + Virgul +
-                  QStringLiteral("1") + QStringLiteral(");\r\n");
+    QStringList ifadeler;
+    if (!mevcut) {
+        ifadeler << SistemEkleSql + id + Virgul + kurum + Virgul + teslimAlan + Virgul + teslimEden + Virgul +
+                        basTarih + Virgul + bitTarih + Virgul + QStringLiteral("0") + Virgul + sure + Virgul +
+                        sayiDegeri(edtSisCagriSayisi) + Virgul + metinDegeri(edtSisAciklama) + Virgul +
+                        QStringLiteral("1") + Virgul + tabela + QStringLiteral(")");
+    } else {
+        const QStringList atamalar = {QStringLiteral("KURUM_ID = ") + kurum,
+                                      QStringLiteral("TESLIM_ALAN_ID = ") + teslimAlan,
+                                      QStringLiteral("TESLIM_EDEN_ID = ") + teslimEden,
+                                      QStringLiteral("BAS_TARIH = ") + basTarih,
+                                      QStringLiteral("BIT_TARIH = ") + bitTarih,
+                                      QStringLiteral("SURE = ") + sure,
+                                      QStringLiteral("CAGRI_SAYISI = ") + sayiDegeri(edtSisCagriSayisi),
+                                      QStringLiteral("ACIKLAMA = ") + metinDegeri(edtSisAciklama),
+                                      QStringLiteral("FIRMA_TABELASI = ") + tabela};
+        ifadeler << SistemGuncelleSql + atamalar.join(Virgul) + SistemGuncelleSonu + id;
+        QStringList listelenen;
+        for (int i = 0; i < clbKodSistem->count(); ++i)
+            listelenen << SqlTamSayi(clbKodSistem->item(i)->data(Qt::UserRole));
+        if (!listelenen.isEmpty())
+            ifadeler << SistemlerSilSql + id + QStringLiteral(" AND KOD_SISTEM_ID IN (") +
+                            listelenen.join(Virgul) + QStringLiteral(")");
+        ifadeler << GarantiSilSql + id << SistemUrunSilSql + id;
+    }
     for (int i = 0; i < clbKodSistem->count(); ++i) {
         const QListWidgetItem *item = clbKodSistem->item(i);
         if (item->checkState() == Qt::Checked)
-            sql += SistemlerEkleSql + id + Virgul + SqlTamSayi(item->data(Qt::UserRole)) +
-                   QStringLiteral(");\r\n");
+            ifadeler << SistemlerEkleSql + id + Virgul + SqlTamSayi(item->data(Qt::UserRole)) +
+                            QStringLiteral(")");
     }
     if (gbGaranti->isChecked()) {
         const QString garantiBas = GetSqlDegeri(edtGarantiBasTar);
         const qint64 yil = edtGarantiSuresi->value().value_or(0);
         const QDate bitis = edtGarantiBasTar->date().addYears(int(yil));
-        sql += GarantiEkleSql + id + Virgul + garantiBas + Virgul + SqlMetni(DateEdit::format(bitis)) +
-               Virgul + QString::number(yil) + Virgul + metinDegeri(edtGarantiAciklama) +
-               QStringLiteral(");\r\n");
+        ifadeler << GarantiEkleSql + id + Virgul + garantiBas + Virgul + SqlMetni(DateEdit::format(bitis)) +
+                        Virgul + QString::number(yil) + Virgul + metinDegeri(edtGarantiAciklama) +
+                        QStringLiteral(")");
     }
-    return sql + SistemBlokSonu;
+    for (const UrunSatiri &satir : m_urunler)
+        ifadeler << SistemUrunEkleSql + id + Virgul + QString::number(satir.urunId) + Virgul +
+                        satir.miktar.toSqlString() + Virgul +
+                        (dolu(satir.seriNo) ? SqlMetni(satir.seriNo) : Null) + QStringLiteral(")");
+    return ifadeler;
 }
 
 void TfrmSistem::btnKaydetUrunClick()
@@ -445,47 +612,101 @@ void TfrmSistem::btnKaydetUrunClick()
     }
     QString kurumAdi;
     seciliKurumId(&kurumAdi);
-    qint32 sistemId = 0;
-    const bool kaydedildi = GetKayitEkle(
-        [&] {
+    const bool mevcut = m_acikSistemId != 0;
+    qint32 sistemId = m_acikSistemId;
+    try {
+        if (!mevcut)
             sistemId = qint32(DmGenel->con.nextGeneratorValue(QLatin1String(SistemUretecAdi)));
-            return sistemKaydiSql(sistemId);
-        },
-        DmGenel->qrySistemler.isActive() ? &DmGenel->qrySistemler : nullptr, KayitYapilamadi);
-    if (!kaydedildi)
+        // Built before anything runs: a value refused here stores nothing.
+        const QStringList ifadeler = sistemKaydiSql(sistemId, mevcut);
+        // The system, its types, guarantee and products: all stored, or none.
+        SqlTransaction yazma(DmGenel->con);
+        if (mevcut) {
+            SqlStatement kilit(yazma);
+            kilit.prepare(SistemKilitSql);
+            kilit.bind(0, sistemId);
+            kilit.execute();
+            if (!kilit.next())
+                throw SqlError(SistemBulunamadi);
+        }
+        for (const QString &ifade : ifadeler) {
+            SqlStatement komut(yazma);
+            komut.prepare(ifade);
+            komut.execute();
+        }
+        yazma.commit();
+    } catch (const std::exception &hata) {
+        // Nothing was stored; what was typed stays for correcting.
+        SetHataGoster(hata, KayitYapilamadi);
         return;
+    }
     m_sonSistemId = sistemId;
+    for (DataSet *liste : {&DmGenel->qrySistemler, &DmKod->qrySistem}) {
+        if (!liste->isActive())
+            continue;
+        try {
+            liste->refresh();
+        } catch (const std::exception &) {
+            // Stored already; the list catches up when it is read again.
+        }
+    }
     kurumSistemleriniYukle();
     if (m_kurumSistem->isActive())
         m_kurumSistem->locate(QStringLiteral("ID"), sistemId);
-    if (DmKod->qrySistem.isActive()) {
-        try {
-            DmKod->qrySistem.refresh();
-        } catch (const std::exception &) {
-            // Stored already; the list catches up on the next "Servis Kartı".
-        }
-    }
-    frmAna->VeyMsg->show(SistemKayitBasligi, Tirnak + kurumAdi + Tirnak + SistemKaydedildi);
+    frmAna->VeyMsg->show(SistemKayitBasligi,
+                         Tirnak + kurumAdi + Tirnak + (mevcut ? SistemGuncellendi : SistemKaydedildi));
     alanlariTemizle();
+}
+
+QString TfrmSistem::girisImzasi() const
+{
+    QStringList parcalar;
+    for (int i = 0; i < clbKodSistem->count(); ++i) {
+        if (clbKodSistem->item(i)->checkState() != Qt::Unchecked)
+            parcalar << clbKodSistem->item(i)->data(Qt::UserRole).toString();
+    }
+    const auto anahtar = [](const LookupComboBox *lookup) {
+        const QVariant value = lookup->editValue();
+        return value.isValid() && !value.isNull() ? value.toString() : QString();
+    };
+    parcalar << edtSisAciklama->toPlainText().trimmed() << edtSisBasTarSa->text().trimmed()
+             << QString::number(edtSisCagriSayisi->value().value_or(-1)) << cxDateEdit1->text().trimmed()
+             << anahtar(lcTeslimEden) << anahtar(lcTeslimAlan) << QString::number(cbMuadil->isChecked());
+    // The guarantee's entries count only with its mark.
+    parcalar << QString::number(gbGaranti->isChecked());
+    if (gbGaranti->isChecked())
+        parcalar << edtGarantiBasTar->text().trimmed()
+                 << QString::number(edtGarantiSuresi->value().value_or(-1))
+                 << edtGarantiAciklama->toPlainText().trimmed();
+    for (const UrunSatiri &satir : m_urunler)
+        parcalar << QString::number(satir.urunId) + QLatin1Char('/') + satir.miktar.toSqlString() +
+                        QLatin1Char('/') + satir.seriNo;
+    return parcalar.join(QChar(0x1F));
 }
 
 bool TfrmSistem::kaydedilmemisGirisVar() const
 {
-    for (int i = 0; i < clbKodSistem->count(); ++i) {
-        if (clbKodSistem->item(i)->checkState() != Qt::Unchecked)
-            return true;
-    }
-    for (const MemoEdit *aciklama : {edtSisAciklama, edtGarantiAciklama}) {
-        if (!aciklama->toPlainText().trimmed().isEmpty())
-            return true;
-    }
-    // Dates count as typed, taken or not.
-    for (const DateEdit *tarih : {edtSisBasTarSa, cxDateEdit1}) {
-        if (!tarih->text().trimmed().isEmpty())
-            return true;
-    }
-    return gbGaranti->isChecked() || cbMuadil->isChecked() || lcTeslimEden->editValue().isValid() ||
-           lcTeslimAlan->editValue().isValid() || edtSisCagriSayisi->value() != 3;
+    // An opened system counts only what was changed since it was read.
+    return girisImzasi() != (m_acikSistemId ? m_acikImza : m_bosImza);
+}
+
+bool TfrmSistem::girisBirakilsinMi(const QString &soru)
+{
+    if (!kaydedilmemisGirisVar())
+        return true;
+    TaskDialog dialog(frmAna);
+    dialog.setTitle(GirisSoruBasligi);
+    dialog.setInstruction(soru);
+    dialog.addButton(QStringLiteral("Devam Et"));
+    dialog.addButton(QStringLiteral("İptal"));
+    dialog.setDefaultResult(101);
+    dialog.setPosition(TaskDialog::Position::CenterOnScreen);
+    return dialog.execute() == 100;
+}
+
+void TfrmSistem::durumGoster(const QString &tanim)
+{
+    lblSisDurum->setText(m_acikSistemId ? AcikSistemDurumu + tanim : YeniSistemDurumu);
 }
 
 void TfrmSistem::alanlariTemizle()
@@ -503,6 +724,187 @@ void TfrmSistem::alanlariTemizle()
     lcTeslimAlan->clear();
     cbMuadil->setChecked(false);
     cxDateEdit1->clear();
+    m_urunler.clear();
+    urunSatirlariniGoster();
+    edtSisUrunMiktar->setValue(1);
+    edtSisUrunSeriNo->clear();
+    m_acikSistemId = 0;
+    m_acikImza.clear();
+    durumGoster();
+}
+
+void TfrmSistem::btnSisYeniClick()
+{
+    if (!girisBirakilsinMi(YeniSorusu))
+        return;
+    alanlariTemizle();
+}
+
+void TfrmSistem::urunSatirlariniGoster()
+{
+    const int odak = grSisUrun->currentRow();
+    m_urunSatirlari->close();
+    m_urunSatirlari->open();
+    for (const UrunSatiri &satir : m_urunler)
+        m_urunSatirlari->append({{QStringLiteral("URUN_ID"), satir.urunId},
+                                 {QStringLiteral("URUN_ADI"), satir.urunAdi},
+                                 {QStringLiteral("MIKTAR"), QVariant::fromValue(satir.miktar)},
+                                 {QStringLiteral("SERI_NO"), satir.seriNo}});
+    grSisUrun->view()->resizeColumnsToContents();
+    grSisUrun->setCurrentRow(qMin(odak, int(m_urunler.size()) - 1));
+}
+
+void TfrmSistem::btnSisUrunEkleClick()
+{
+    DataSet &urunler = DmGenel->qryUrunStokta;
+    if (!urunler.isActive() || urunler.isEmpty() || urunler.recordIndex() < 0) {
+        SetMesajGoster(UrunSecilmediMesaji);
+        return;
+    }
+    // The text as typed decides: a refused paste or a number still being typed is no quantity.
+    const QString metin = edtSisUrunMiktar->text();
+    if (!dolu(metin)) {
+        SetMesajGoster(MiktarEksikMesaji);
+        return;
+    }
+    const QString red = edtSisUrunMiktar->refusal(metin);
+    const std::optional<Currency> miktar = edtSisUrunMiktar->parse(metin);
+    if (!miktar) {
+        SetMesajGoster(MiktarGecersizMesaji + (red.isEmpty() ? InputNotice::notANumber(metin) : red));
+        return;
+    }
+    if (*miktar <= Currency()) {
+        SetMesajGoster(MiktarSifirMesaji);
+        return;
+    }
+    if (!red.isEmpty()) {
+        SetMesajGoster(MiktarGecersizMesaji + red);
+        return;
+    }
+    UrunSatiri satir;
+    satir.urunId = urunler.fieldByName(QStringLiteral("ID")).asInteger();
+    satir.urunAdi = urunler.fieldByName(QStringLiteral("URUN_ADI")).asString();
+    satir.miktar = *miktar;
+    satir.seriNo = edtSisUrunSeriNo->text().trimmed();
+    // A serial number names one piece: the same one twice is a slip.
+    for (const UrunSatiri &var : m_urunler) {
+        if (dolu(satir.seriNo) && var.urunId == satir.urunId &&
+            var.seriNo.compare(satir.seriNo, Qt::CaseInsensitive) == 0) {
+            SetMesajGoster(AyniSeriMesaji);
+            return;
+        }
+    }
+    m_urunler << satir;
+    urunSatirlariniGoster();
+    grSisUrun->setCurrentRow(int(m_urunler.size()) - 1);
+    edtSisUrunMiktar->setValue(1);
+    edtSisUrunSeriNo->clear();
+}
+
+void TfrmSistem::btnSisUrunCikarClick()
+{
+    const int satir = grSisUrun->currentRow();
+    if (satir < 0 || satir >= m_urunler.size()) {
+        SetMesajGoster(CikarilacakYokMesaji);
+        return;
+    }
+    m_urunler.removeAt(satir);
+    urunSatirlariniGoster();
+}
+
+void TfrmSistem::grSisKurumSistemDblClick(int row)
+{
+    if (!m_kurumSistem->isActive() || row < 0 || row >= m_kurumSistem->recordCount())
+        return;
+    m_kurumSistem->moveTo(row);
+    const qint32 id = m_kurumSistem->fieldByName(QStringLiteral("ID")).asInteger();
+    if (id == m_acikSistemId && !kaydedilmemisGirisVar())
+        return;
+    if (!girisBirakilsinMi(AcmaSorusu))
+        return;
+    sistemAc(id);
+}
+
+bool TfrmSistem::sistemAc(qint32 id)
+{
+    DataSet sistem, turler, garanti, urunler;
+    try {
+        for (auto [sorgu, sql] :
+             {std::pair{&sistem, SistemOkuSql}, std::pair{&turler, SistemTurleriSql},
+              std::pair{&garanti, SistemGarantiSql}, std::pair{&urunler, SistemUrunleriSql}}) {
+            sorgu->setConnection(&DmGenel->con);
+            sorgu->setSql(sql);
+            sorgu->setParam(QStringLiteral("ID"), id);
+            sorgu->open();
+        }
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata, QStringLiteral("Sistem Okunamadı!"));
+        return false;
+    }
+    if (sistem.isEmpty()) {
+        SetMesajGoster(SistemBulunamadi);
+        kurumSistemleriniYukle();
+        return false;
+    }
+
+    alanlariTemizle();
+    QSet<qint32> isaretli;
+    const int turAlani = turler.fieldIndex(QStringLiteral("KOD_SISTEM_ID"));
+    for (int row = 0; row < turler.recordCount(); ++row)
+        isaretli.insert(turler.valueAt(row, turAlani).toInt());
+    for (int i = 0; i < clbKodSistem->count(); ++i) {
+        QListWidgetItem *item = clbKodSistem->item(i);
+        item->setCheckState(isaretli.contains(item->data(Qt::UserRole).toInt()) ? Qt::Checked
+                                                                                : Qt::Unchecked);
+    }
+    const auto tarih = [](DataSet &sorgu, const char *alan) {
+        const QVariant value = sorgu.fieldByName(QLatin1String(alan)).value();
+        return value.isValid() && !value.isNull() ? value.toDate() : QDate();
+    };
+    const auto anahtar = [](DataSet &sorgu, const char *alan) {
+        const QVariant value = sorgu.fieldByName(QLatin1String(alan)).value();
+        return value.isValid() && !value.isNull() ? value : QVariant();
+    };
+    edtSisBasTarSa->setDate(tarih(sistem, "BAS_TARIH"));
+    cxDateEdit1->setDate(tarih(sistem, "BIT_TARIH"));
+    const QVariant cagri = anahtar(sistem, "CAGRI_SAYISI");
+    edtSisCagriSayisi->setValue(cagri.isValid() ? std::optional<qint64>(cagri.toLongLong()) : std::nullopt);
+    edtSisAciklama->setPlainText(sistem.fieldByName(QStringLiteral("ACIKLAMA")).asString());
+    const QVariant teslimEden = anahtar(sistem, "TESLIM_EDEN_ID");
+    const QVariant teslimAlan = anahtar(sistem, "TESLIM_ALAN_ID");
+    if (teslimEden.isValid())
+        lcTeslimEden->setEditValue(teslimEden);
+    if (teslimAlan.isValid())
+        lcTeslimAlan->setEditValue(teslimAlan);
+    cbMuadil->setChecked(sistem.fieldByName(QStringLiteral("FIRMA_TABELASI")).asInteger() == 1);
+    if (!garanti.isEmpty()) {
+        gbGaranti->setChecked(true);
+        edtGarantiBasTar->setDate(tarih(garanti, "GARANTI_BAS_TARIH"));
+        const QVariant sure = anahtar(garanti, "GARANTI_SURESI");
+        edtGarantiSuresi->setValue(sure.isValid() ? std::optional<qint64>(sure.toLongLong()) : std::nullopt);
+        edtGarantiAciklama->setPlainText(garanti.fieldByName(QStringLiteral("ACIKLAMA")).asString());
+    }
+    const auto urunDegeri = [&urunler](int row, const char *alan) {
+        return urunler.valueAt(row, urunler.fieldIndex(QLatin1String(alan)));
+    };
+    for (int row = 0; row < urunler.recordCount(); ++row) {
+        UrunSatiri satir;
+        satir.urunId = urunDegeri(row, "URUN_ID").toInt();
+        satir.urunAdi = urunDegeri(row, "URUN_ADI").toString();
+        satir.miktar = miktarDegeri(urunDegeri(row, "MIKTAR"));
+        satir.seriNo = urunDegeri(row, "SERI_NO").toString();
+        m_urunler << satir;
+    }
+    urunSatirlariniGoster();
+
+    m_acikSistemId = id;
+    m_acikImza = girisImzasi();
+    const int satir = m_kurumSistem->isActive() ? m_kurumSistem->find(QStringLiteral("ID"), id) : -1;
+    durumGoster(
+        satir >= 0
+            ? m_kurumSistem->valueAt(satir, m_kurumSistem->fieldIndex(QStringLiteral("TANIM"))).toString()
+            : QString::number(id));
+    return true;
 }
 
 void TfrmSistem::kurumSistemleriniYukle()
@@ -542,6 +944,13 @@ void TfrmSistem::AdvGlowButton1Click()
     // its name alone would read as deleting the institution.
     frmAna->SetVeyKayitSil(QStringLiteral("Sistem"), QStringLiteral("TANIM"), SistemSilSql, id, &sistemler,
                            SistemBagliSilSql);
-    if (m_sonSistemId == id && sistemler.find(QStringLiteral("ID"), id) < 0)
+    const bool silindi = sistemler.find(QStringLiteral("ID"), id) < 0;
+    if (m_sonSistemId == id && silindi)
         m_sonSistemId = 0;
+    // The entries of a deleted open system stay, as a new system that may be saved again.
+    if (m_acikSistemId == id && silindi) {
+        m_acikSistemId = 0;
+        m_acikImza.clear();
+        durumGoster();
+    }
 }

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "controls/data/Currency.h"
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 class ButtonEdit;
+class CurrencyEdit;
+class MemoryGrid;
+class MemoryTable;
+class QLabel;
+class TextEdit;
 class DataSet;
 class DataSource;
 class CheckBox;
@@ -21,7 +29,9 @@ class QPushButton;
 class SpinEdit;
 
 // Installed systems view: an institution, its kinds of system, the installation dates,
-// the hand-over, the guarantee, and the in-stock products with their features.
+// the hand-over, the guarantee, the in-stock products with their features and the
+// products used at the installation. A saved system is opened again from its
+// institution's list (double-click), changed and saved over.
 class TfrmSistem : public QWidget
 {
     Q_OBJECT
@@ -50,6 +60,10 @@ public:
     MemoEdit *edtGarantiAciklama;
     QPushButton *btnKaydetUrun;
     QPushButton *AdvGlowButton1;
+    // Empties the entries for a new system (asks first when something typed would be lost).
+    QPushButton *btnSisYeni;
+    // Which system the entries belong to: a new one, or the one opened from the list.
+    QLabel *lblSisDurum;
 
     LookupComboBox *lcTeslimEden;
     LookupComboBox *lcTeslimAlan;
@@ -61,6 +75,13 @@ public:
     DataGrid *grUrunAra;
     DataGrid *grOzellik;
 
+    // The products used: the product focused in grUrunAra with its quantity and serial number.
+    CurrencyEdit *edtSisUrunMiktar;
+    TextEdit *edtSisUrunSeriNo;
+    QPushButton *btnSisUrunEkle;
+    QPushButton *btnSisUrunCikar;
+    MemoryGrid *grSisUrun;
+
     // The system-type check list from the active KOD_SISTEM rows; kept, marks and all,
     // while the number of types is unchanged.
     void SistemListesiDoldur();
@@ -68,6 +89,11 @@ public:
     void vUrunAraFocusedRecordChanged();
     void btnKaydetUrunClick();
     void AdvGlowButton1Click();
+    void btnSisYeniClick();
+    void btnSisUrunEkleClick();
+    void btnSisUrunCikarClick();
+    // Opens the double-clicked system of the institution's list into the entries.
+    void grSisKurumSistemDblClick(int row);
     // A press on either grid makes it the target of the grid export and copy commands.
     void vUrunAraMouseDown(DataGrid *grid, const QPoint &pos);
 
@@ -77,6 +103,10 @@ public:
 
     // The installed system saved last from this view; 0 for none.
     qint32 sonSistemId() const { return m_sonSistemId; }
+    // The saved system the entries show (opened from the list); 0 while a new one is entered.
+    qint32 acikSistemId() const { return m_acikSistemId; }
+    // The product lines entered for the system, as its grid shows them.
+    MemoryTable *urunSatirlari() const { return m_urunSatirlari; }
     DataSet *qryKurumSistem() const { return m_kurumSistem; }
     // Reads the chosen institution's systems again, keeping the focused one.
     void kurumSistemleriniYukle();
@@ -88,13 +118,37 @@ private:
     // The institution chosen in the tree: its ID, 0 when none.
     qint32 seciliKurumId(QString *ad = nullptr) const;
     QString kayitEksigi() const;
-    QString sistemKaydiSql(qint32 sistemId) const;
+    // The statements storing the entries as system `sistemId`: a new one, or the opened
+    // one written over (its types shown in the list, guarantee and products replaced).
+    QStringList sistemKaydiSql(qint32 sistemId, bool mevcut) const;
     void alanlariTemizle();
     void urunOdagiDegisti();
+    // Reads the stored system into the entries; false (and a word why) when it is gone.
+    bool sistemAc(qint32 id);
+    // Whether the entries may be replaced: nothing would be lost, or the user agreed.
+    bool girisBirakilsinMi(const QString &soru);
+    // Every entry as one text: a change shows as a different text.
+    QString girisImzasi() const;
+    void durumGoster(const QString &tanim = {});
+    void urunSatirlariniGoster();
+
+    struct UrunSatiri
+    {
+        qint32 urunId = 0;
+        QString urunAdi;
+        Currency miktar;
+        QString seriNo;
+    };
+    QList<UrunSatiri> m_urunler;
+    MemoryTable *m_urunSatirlari;
 
     QMetaObject::Connection m_urunOdagi;
     QMetaObject::Connection m_kurumOdagi;
     DataSet *m_kurumSistem;
     DataSource *m_kurumSistemKaynagi;
     qint32 m_sonSistemId = 0;
+    qint32 m_acikSistemId = 0;
+    // The entries as they were when the view was empty, and when the open system was read.
+    QString m_bosImza;
+    QString m_acikImza;
 };

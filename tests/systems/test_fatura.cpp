@@ -31,6 +31,8 @@ const QString AlisEksik = QStringLiteral("Alış Faturasında Ürün Alınan Fir
 const QString SatisEksik =
     QStringLiteral("Satış Faturasında Satış Yapılan Müşteri ve Fatura İşlem Türü Alanları Dolu Olmalıdır.");
 const QString CinarKoleji = QStringLiteral("Çınar Koleji");
+const QString BedelSifir =
+    QStringLiteral("Fatura Bedeli Sıfır Olamaz. İade Faturası İçin Eksi Tutar Giriniz.");
 
 enum Tur
 {
@@ -365,11 +367,75 @@ INSTANTIATE_TEST_SUITE_P(
                       f.edtFatBedeli->clear();
                       yaz(f.edtFatBedeli, QStringLiteral("0"));
                   },
-                  QStringLiteral("Fatura Bedeli Sıfırdan Büyük Olmalıdır.")},
+                  BedelSifir},
+        FaturaRed{"BedelEksiSifir", Alis,
+                  [](TfrmFatura &f) {
+                      f.edtFatBedeli->clear();
+                      yaz(f.edtFatBedeli, QStringLiteral("-0,00"));
+                  },
+                  BedelSifir},
         FaturaRed{"AlisFirmaYok", Alis, [](TfrmFatura &f) { f.lcFatFirma->clear(); }, AlisEksik},
         FaturaRed{"SatisMusteriYok", Satis, [](TfrmFatura &f) { f.lcFatMusteri->clear(); }, SatisEksik},
         FaturaRed{"SatisIslemTuruYok", Satis, [](TfrmFatura &f) { f.lcFatIslemTuru->clear(); }, SatisEksik}),
     [](const ::testing::TestParamInfo<FaturaRed> &info) { return std::string(info.param.ad); });
+
+// --- Credit notes ---------------------------------------------------------------------
+
+// A negative amount is a credit note ("İade Faturası"): stored once the user confirms it.
+TEST_F(Fatura, ANegativeAmountIsStoredAsACreditNoteWhenConfirmed)
+{
+    faturaGir(Alis, QStringLiteral("IADE-7"));
+    fatura().edtFatBedeli->clear();
+    yaz(fatura().edtFatBedeli, QStringLiteral("-1250,5"));
+    const int once = faturaSayisi();
+    const int sorular = TaskDialog::history().size();
+    TaskDialog::queueAnswer(100);
+    fatura().btnKayitFatura->click();
+
+    ASSERT_EQ(TaskDialog::history().size(), sorular + 1);
+    const TaskDialogRecord soru = TaskDialog::history().last();
+    EXPECT_EQ(soru.title, QStringLiteral("İade Faturası"));
+    EXPECT_EQ(
+        soru.instruction,
+        QStringLiteral("Fatura Bedeli eksi (-1.250,50 TL): fatura İade Faturası olarak kaydedilsin mi?"));
+    EXPECT_EQ(soru.buttons,
+              (QStringList{QStringLiteral("İade Faturası Olarak Kaydet"), QStringLiteral("Düzelt")}));
+    ASSERT_EQ(faturaSayisi(), once + 1);
+    const int id = sonFatura().value(QStringLiteral("ID")).toInt();
+    EXPECT_EQ(sonFatura().value(QStringLiteral("FATURA_NO")).toString(), QStringLiteral("IADE-7"));
+    EXPECT_EQ(
+        sayi(QStringLiteral("SELECT COUNT(*) FROM FATURA WHERE ID = %1 AND FATURA_BEDELI = -1250.5").arg(id)),
+        1);
+    EXPECT_EQ(uyarilar().last(), qMakePair(QStringLiteral("Fatura Kayıt İşlemi"),
+                                           QStringLiteral("\"IADE-7\" Numaralı İade Faturası Kaydedildi")));
+    EXPECT_TRUE(fatura().edtFatNo->text().isEmpty()) << "cleared for the next invoice";
+}
+
+TEST_F(Fatura, ADeclinedCreditNoteStoresNothingAndKeepsTheEntries)
+{
+    faturaGir(Satis, QStringLiteral("IADE-8"));
+    fatura().edtFatBedeli->clear();
+    yaz(fatura().edtFatBedeli, QStringLiteral("-300"));
+    const int once = faturaSayisi();
+    const int uyariSayisi = uyarilar().size();
+    const int sorular = TaskDialog::history().size();
+    TaskDialog::queueAnswer(101);
+    fatura().btnKayitFatura->click();
+    EXPECT_EQ(TaskDialog::history().size(), sorular + 1) << "asked, and nothing more said";
+    EXPECT_EQ(faturaSayisi(), once);
+    EXPECT_EQ(uyarilar().size(), uyariSayisi);
+    EXPECT_EQ(fatura().edtFatNo->text(), QStringLiteral("IADE-8"));
+    EXPECT_EQ(fatura().edtFatBedeli->currency(), Currency::fromUnits(-300 * Currency::UnitsPerOne));
+    EXPECT_FALSE(fatura().lcFatMusteri->text().isEmpty());
+
+    // Corrected to a positive amount: stored without a question.
+    fatura().edtFatBedeli->clear();
+    yaz(fatura().edtFatBedeli, QStringLiteral("300"));
+    fatura().btnKayitFatura->click();
+    EXPECT_EQ(TaskDialog::history().size(), sorular + 1);
+    EXPECT_EQ(faturaSayisi(), once + 1);
+    EXPECT_EQ(uyarilar().last().second, QStringLiteral("\"IADE-8\" Numaralı Fatura Kaydedildi"));
+}
 
 // --- The picture ---------------------------------------------------------------------
 

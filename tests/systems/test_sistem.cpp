@@ -1,15 +1,23 @@
 // The installed-systems view: its commands, the system-type list, saving a system with
-// its types and guarantee, refusals, deleting, and the product browser's features.
+// its types, guarantee, sign and products used, opening it again and writing it over,
+// refusals, deleting, and the product browser's features.
 #include "SistemTest.h"
 
+#include "controls/data/MemoryTable.h"
 #include "controls/widgets/DataGrid.h"
+#include "controls/widgets/EntryEditor.h"
+#include "controls/widgets/MemoryGrid.h"
 #include "controls/widgets/NumberEdits.h"
+#include "systems/uFrmFatura.h"
 #include "systems/uFrmSistem.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTreeView>
 
 #include <functional>
@@ -24,6 +32,13 @@ const QString SistemEksik = QStringLiteral("Kurum, Sistemler ve Kurum Tarih Saat
 const QString GarantiEksik = QStringLiteral(
     "Garantisi var İşaretliyken\r\nGaranti Başlangıç Tarihi ve Garanti Süresi\r\nAlanları Dolu Olmalıdır.");
 const QString TarihSirasi = QStringLiteral("Bitiş Tarih Saati, Kurum Tarih Saatinden Önce Olamaz.");
+const QString DomeKamera = QStringLiteral("4 MP IP Dome Kamera");
+const QString Nvr = QStringLiteral("8 Kanal PoE NVR Kayıt Cihazı");
+const QString Disk = QStringLiteral("4 TB Güvenlik Diski");
+const QString MiktarSifir = QStringLiteral("Miktar Sıfırdan Büyük Olmalıdır.");
+const QString MiktarEksik = QStringLiteral("Miktar Alanı Dolu Olmalıdır.");
+const QString SistemBulunamadi =
+    QStringLiteral("Sistem Bulunamadı! Başka bir kullanıcı tarafından silinmiş olabilir.");
 
 class Sistem : public SistemTest
 {
@@ -88,6 +103,78 @@ protected:
         return view().sonSistemId();
     }
     int sistemSayisi() { return sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEM")); }
+
+    // The products used, as the user picks them: the product focused in the in-stock list,
+    // the quantity and serial number typed, "Ürün Ekle".
+    void urunSec(const QString &ad)
+    {
+        DataSet &urunler = program.dmGenel->qryUrunStokta;
+        if (!urunler.isActive())
+            ana().barAction(QStringLiteral("dxBarButton16"))->trigger();
+        ASSERT_TRUE(urunler.locate(QStringLiteral("URUN_ADI"), ad)) << ad.toStdString();
+    }
+    void miktarYaz(const QString &miktar)
+    {
+        view().edtSisUrunMiktar->clear();
+        yaz(view().edtSisUrunMiktar, miktar);
+    }
+    void urunEkle(const QString &ad, const QString &miktar, const QString &seriNo)
+    {
+        urunSec(ad);
+        miktarYaz(miktar);
+        view().edtSisUrunSeriNo->clear();
+        yaz(view().edtSisUrunSeriNo, seriNo);
+        view().btnSisUrunEkle->click();
+    }
+    // The product lines as the view's grid shows them: "name | quantity | serial number".
+    QStringList urunSatirlari()
+    {
+        QStringList lines;
+        MemoryGrid *grid = view().grSisUrun;
+        for (int row = 0; row < grid->table()->recordCount(); ++row)
+            lines << grid->cellText(row, 0) + QStringLiteral(" | ") + grid->cellText(row, 1) +
+                         QStringLiteral(" | ") + grid->cellText(row, 2);
+        return lines;
+    }
+    // The stored product lines of a system, in the order they were entered.
+    QStringList kayitliUrunler(qint32 sistemId)
+    {
+        DataSet query;
+        query.setConnection(&program.dmGenel->con);
+        query.setSql(
+            QStringLiteral("SELECT U.URUN_ADI || ' | ' || CAST(SU.MIKTAR AS VARCHAR(20)) || ' | ' || "
+                           "COALESCE(SU.SERI_NO, '(yok)') FROM SISTEM_URUN SU "
+                           "JOIN URUN U ON U.ID = SU.URUN_ID WHERE SU.SISTEM_ID = %1 ORDER BY SU.ID")
+                .arg(sistemId));
+        query.open();
+        QStringList lines;
+        for (int row = 0; row < query.recordCount(); ++row)
+            lines << query.valueAt(row, 0).toString();
+        return lines;
+    }
+    // A system of the chosen institution's list, double-clicked as the user opens it.
+    void sistemiAc(qint32 id)
+    {
+        const int row = view().qryKurumSistem()->find(QStringLiteral("ID"), id);
+        ASSERT_GE(row, 0) << id;
+        QTableView *table = view().grSisKurumSistem->view();
+        const QModelIndex index = table->model()->index(row, 0);
+        table->scrollTo(index);
+        const QPoint at = table->visualRect(index).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    }
+    // A whole installation with its sign and three product lines, saved.
+    qint32 urunluSistemKaydet()
+    {
+        sistemGir();
+        view().cbMuadil->setChecked(true);
+        urunEkle(DomeKamera, QStringLiteral("4"), QStringLiteral("DK-001"));
+        urunEkle(Nvr, QStringLiteral("1"), QStringLiteral("Q01522907"));
+        urunEkle(Disk, QStringLiteral("2,5"), QString());
+        view().btnKaydetUrun->click();
+        return view().sonSistemId();
+    }
 };
 
 TEST_F(Sistem, TheCommandsAreOfferedAndServisKartiShowsTheViewWithItsLists)
@@ -379,6 +466,283 @@ TEST_F(Sistem, ASystemWithAnInvoiceIsNotDeleted)
     TaskDialog::resetTestState();
 }
 
+// --- The sign and the products used ---------------------------------------------------
+
+TEST_F(Sistem, ASystemIsStoredWithItsSignAndProductsAndShownAgainWhenOpened)
+{
+    sistemGir();
+    view().cbMuadil->setChecked(true);
+    urunEkle(DomeKamera, QStringLiteral("4"), QStringLiteral("DK-001"));
+    urunEkle(Nvr, QStringLiteral("1"), QStringLiteral("Q01522907"));
+    urunEkle(Disk, QStringLiteral("2,5"), QString());
+    // A line picked by mistake is taken out again.
+    urunEkle(DomeKamera, QStringLiteral("1"), QStringLiteral("YANLIŞ"));
+    ASSERT_EQ(urunSatirlari().size(), 4);
+    view().grSisUrun->setCurrentRow(3);
+    view().btnSisUrunCikar->click();
+    const QStringList girilen = {DomeKamera + QStringLiteral(" | 4 | DK-001"),
+                                 Nvr + QStringLiteral(" | 1 | Q01522907"),
+                                 Disk + QStringLiteral(" | 2,5 | ")};
+    EXPECT_EQ(urunSatirlari(), girilen);
+    EXPECT_EQ(view().edtSisUrunSeriNo->text(), QString()) << "ready for the next line";
+
+    const int once = sistemSayisi();
+    view().btnKaydetUrun->click();
+    const qint32 id = view().sonSistemId();
+    ASSERT_GT(id, 0) << sonMesaj().toStdString();
+    EXPECT_EQ(sistemSayisi(), once + 1);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT FIRMA_TABELASI FROM SISTEM WHERE ID = %1").arg(id)), 1);
+    EXPECT_EQ(kayitliUrunler(id), (QStringList{DomeKamera + QStringLiteral(" | 4.00 | DK-001"),
+                                               Nvr + QStringLiteral(" | 1.00 | Q01522907"),
+                                               Disk + QStringLiteral(" | 2.50 | (yok)")}));
+    // Cleared for the next installation: no sign, no lines.
+    EXPECT_FALSE(view().cbMuadil->isChecked());
+    EXPECT_TRUE(urunSatirlari().isEmpty());
+    EXPECT_FALSE(view().kaydedilmemisGirisVar());
+
+    // Opened again from the institution's list: every entry as it was saved.
+    sistemiAc(id);
+    ASSERT_EQ(view().acikSistemId(), id);
+    EXPECT_EQ(isaretliTurler(), (QStringList{Kamera, Alarm}));
+    EXPECT_EQ(view().edtSisBasTarSa->date(), QDate(2025, 3, 3));
+    EXPECT_EQ(view().cxDateEdit1->date(), QDate(2025, 3, 10));
+    EXPECT_EQ(view().edtSisCagriSayisi->value(), 5);
+    EXPECT_EQ(view().edtSisAciklama->toPlainText(), QStringLiteral("O'Neil binası, 2. kat"));
+    EXPECT_EQ(view().lcTeslimEden->editValue().toInt(), personelId(QStringLiteral("Emre")));
+    EXPECT_EQ(view().lcTeslimAlan->editValue().toInt(), personelId(QStringLiteral("Burak")));
+    EXPECT_TRUE(view().cbMuadil->isChecked());
+    EXPECT_TRUE(view().gbGaranti->isChecked());
+    EXPECT_EQ(view().edtGarantiBasTar->date(), QDate(2025, 3, 10));
+    EXPECT_EQ(view().edtGarantiSuresi->value(), 3);
+    EXPECT_EQ(view().edtGarantiAciklama->toPlainText(), QStringLiteral("Üretici garantisi"));
+    EXPECT_EQ(urunSatirlari(), girilen);
+    EXPECT_TRUE(view().lblSisDurum->text().startsWith(QStringLiteral("Açık Sistem: Çınar Koleji - ")))
+        << view().lblSisDurum->text().toStdString();
+    // Opened and unchanged: closing the program has nothing to ask.
+    EXPECT_FALSE(view().kaydedilmemisGirisVar());
+    view().cbMuadil->setChecked(false);
+    EXPECT_TRUE(view().kaydedilmemisGirisVar());
+}
+
+TEST_F(Sistem, AnOpenedSystemChangedIsWrittenOverNotStoredTwice)
+{
+    const qint32 id = urunluSistemKaydet();
+    ASSERT_GT(id, 0);
+    // An invoice came meanwhile: writing the system over keeps its mark.
+    program.dmGenel->con.execute(QStringLiteral("UPDATE SISTEM SET FATURA_VAR = 1 WHERE ID = %1").arg(id));
+    kurumSec(CinarKoleji);
+    sistemiAc(id);
+    ASSERT_EQ(view().acikSistemId(), id);
+
+    tur(Alarm)->setCheckState(Qt::Unchecked);
+    view().cbMuadil->setChecked(false);
+    view().gbGaranti->setChecked(false);
+    view().grSisUrun->setCurrentRow(0);
+    view().btnSisUrunCikar->click();
+    urunEkle(DomeKamera, QStringLiteral("6"), QStringLiteral("DK-002"));
+    const int once = sistemSayisi();
+    view().btnKaydetUrun->click();
+
+    EXPECT_EQ(sistemSayisi(), once) << "the opened system is written over";
+    EXPECT_EQ(uyarilar().last(), qMakePair(QStringLiteral("Sistem Kayıt İşlemi"),
+                                           QStringLiteral("\"Çınar Koleji\" Sistem Bilgisi Güncellendi")));
+    EXPECT_EQ(view().sonSistemId(), id);
+    EXPECT_EQ(view().acikSistemId(), 0) << "the entries are free for the next installation";
+    const QVariantMap sistem = satir(QStringLiteral("SELECT * FROM SISTEM WHERE ID = %1").arg(id));
+    EXPECT_EQ(sistem.value(QStringLiteral("FIRMA_TABELASI")).toInt(), 0);
+    EXPECT_EQ(sistem.value(QStringLiteral("FATURA_VAR")).toInt(), 1);
+    EXPECT_EQ(sistem.value(QStringLiteral("CAGRI_SAYISI")).toInt(), 5);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEMLER WHERE SISTEM_ID = %1").arg(id)), 1);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM GARANTI WHERE SISTEM_ID = %1").arg(id)), 0);
+    EXPECT_EQ(kayitliUrunler(id), (QStringList{Nvr + QStringLiteral(" | 1.00 | Q01522907"),
+                                               Disk + QStringLiteral(" | 2.50 | (yok)"),
+                                               DomeKamera + QStringLiteral(" | 6.00 | DK-002")}));
+}
+
+TEST_F(Sistem, OpeningASystemOverTypedEntriesAsksFirst)
+{
+    const qint32 id = urunluSistemKaydet();
+    ASSERT_GT(id, 0);
+    kurumSec(CinarKoleji);
+    yaz(view().edtSisAciklama, QStringLiteral("Yarım kalan not"));
+    const int sorular = TaskDialog::history().size();
+
+    TaskDialog::queueAnswer(101);
+    sistemiAc(id);
+    ASSERT_EQ(TaskDialog::history().size(), sorular + 1);
+    EXPECT_EQ(
+        TaskDialog::history().last().instruction,
+        QStringLiteral("Ekrandaki kaydedilmemiş sistem bilgileri bırakılıp seçilen sistem açılsın mı?"));
+    EXPECT_EQ(view().acikSistemId(), 0);
+    EXPECT_EQ(view().edtSisAciklama->toPlainText(), QStringLiteral("Yarım kalan not")) << "İptal keeps it";
+
+    TaskDialog::queueAnswer(100);
+    sistemiAc(id);
+    EXPECT_EQ(view().acikSistemId(), id);
+    EXPECT_EQ(view().edtSisAciklama->toPlainText(), QStringLiteral("O'Neil binası, 2. kat"));
+
+    // "Yeni Sistem" over an unchanged opened system asks nothing and starts afresh.
+    const int sonra = TaskDialog::history().size();
+    view().btnSisYeni->click();
+    EXPECT_EQ(TaskDialog::history().size(), sonra);
+    EXPECT_EQ(view().acikSistemId(), 0);
+    EXPECT_TRUE(urunSatirlari().isEmpty());
+    EXPECT_EQ(view().lblSisDurum->text(), QStringLiteral("Yeni Sistem"));
+}
+
+TEST_F(Sistem, AnOpenedSystemDeletedElsewhereIsNotStoredAgain)
+{
+    const qint32 id = urunluSistemKaydet();
+    ASSERT_GT(id, 0);
+    kurumSec(CinarKoleji);
+    sistemiAc(id);
+    ASSERT_EQ(view().acikSistemId(), id);
+    SqlConnection &con = program.dmGenel->con;
+    for (const char *tablo : {"GARANTI", "SISTEMLER"})
+        con.execute(QStringLiteral("DELETE FROM %1 WHERE SISTEM_ID = %2").arg(QLatin1String(tablo)).arg(id));
+    con.execute(QStringLiteral("DELETE FROM SISTEM WHERE ID = %1").arg(id));
+
+    const int once = sistemSayisi();
+    const int uyariSayisi = uyarilar().size();
+    view().btnKaydetUrun->click();
+    EXPECT_EQ(sonMesaj(), QStringLiteral("Kayıt İşlemi Yapılamadı!\r\n") + SistemBulunamadi);
+    EXPECT_EQ(sistemSayisi(), once);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEM_URUN WHERE SISTEM_ID = %1").arg(id)), 0)
+        << "the products went with their system";
+    EXPECT_EQ(uyarilar().size(), uyariSayisi);
+    EXPECT_EQ(urunSatirlari().size(), 3) << "the entries stay";
+    EXPECT_EQ(isaretliTurler(), (QStringList{Kamera, Alarm}));
+}
+
+TEST_F(Sistem, AProductLineTheServerRefusesStoresNoPartOfTheSystem)
+{
+    tabloyuReddet(QStringLiteral("SISTEM_URUN"));
+    const int once = sistemSayisi();
+    const int turSayisi = sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEMLER"));
+    EXPECT_EQ(urunluSistemKaydet(), 0);
+    EXPECT_TRUE(sonMesaj().startsWith(QStringLiteral("Kayıt İşlemi Yapılamadı!\r\n")))
+        << sonMesaj().toStdString();
+    EXPECT_EQ(sistemSayisi(), once);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEMLER")), turSayisi);
+    EXPECT_EQ(urunSatirlari().size(), 3);
+    EXPECT_TRUE(view().cbMuadil->isChecked());
+}
+
+TEST_F(Sistem, DeletingASystemTakesItsProductsAlong)
+{
+    const qint32 id = urunluSistemKaydet();
+    ASSERT_GT(id, 0);
+    TaskDialog::queueAnswer(100);
+    view().AdvGlowButton1->click();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEM WHERE ID = %1").arg(id)), 0);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEM_URUN WHERE SISTEM_ID = %1").arg(id)), 0);
+}
+
+// The invoice window, for a sale of the system, lists what was used at it.
+TEST_F(Sistem, TheInvoiceOfTheSystemListsItsProducts)
+{
+    const qint32 id = urunluSistemKaydet();
+    ASSERT_GT(id, 0);
+    TfrmFatura &fatura = *program.fatura;
+    fatura.rgbFatTuru->button(1)->click();
+    fatura.lcFatMusteri->setEditValue(kurumId(CinarKoleji));
+    fatura.lcFatSistem->setEditValue(id);
+    DataSet &urunler = *fatura.qrySistemUrun();
+    ASSERT_TRUE(urunler.isActive());
+    ASSERT_EQ(urunler.recordCount(), 3);
+    DataGrid *grid = fatura.grFatSistemUrun;
+    EXPECT_EQ(grid->cellText(0, 0), DomeKamera);
+    EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("DK-001"));
+    EXPECT_EQ(grid->cellText(1, 0), Nvr);
+    EXPECT_EQ(grid->cellText(2, 0), Disk);
+    EXPECT_EQ(grid->cellText(2, 1), QStringLiteral("2,50"));
+    EXPECT_EQ(grid->cellText(0, 1), QStringLiteral("4,00"));
+
+    // No system chosen, nothing listed.
+    fatura.lcFatSistem->clear();
+    EXPECT_FALSE(urunler.isActive());
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+struct MiktarRed
+{
+    const char *ad;
+    std::function<void(TfrmSistem &)> gir;
+    QString mesaj;
+    QString kalanMetin; // what the quantity editor still holds afterwards
+};
+void PrintTo(const MiktarRed &c, std::ostream *os)
+{
+    *os << c.ad;
+}
+
+class MiktarReddi : public Sistem, public ::testing::WithParamInterface<MiktarRed>
+{
+};
+
+TEST_P(MiktarReddi, IsToldInTurkishAndKeepsTheEntries)
+{
+    sistemGir();
+    urunEkle(Nvr, QStringLiteral("1"), QStringLiteral("Q01522907"));
+    ASSERT_EQ(urunSatirlari().size(), 1);
+    urunSec(DomeKamera);
+    view().edtSisUrunSeriNo->clear();
+    yaz(view().edtSisUrunSeriNo, QStringLiteral("DK-009"));
+    GetParam().gir(view());
+    view().btnSisUrunEkle->click();
+    EXPECT_EQ(sonMesaj(), GetParam().mesaj);
+    EXPECT_EQ(urunSatirlari(), QStringList{Nvr + QStringLiteral(" | 1 | Q01522907")}) << "no line added";
+    EXPECT_EQ(view().edtSisUrunMiktar->text(), GetParam().kalanMetin);
+    EXPECT_EQ(view().edtSisUrunSeriNo->text(), QStringLiteral("DK-009"));
+    EXPECT_EQ(view().edtSisAciklama->toPlainText(), QStringLiteral("O'Neil binası, 2. kat"));
+    EXPECT_EQ(isaretliTurler(), (QStringList{Kamera, Alarm}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Durumlar, MiktarReddi,
+    ::testing::Values(
+        MiktarRed{"Sifir",
+                  [](TfrmSistem &v) {
+                      v.edtSisUrunMiktar->clear();
+                      yaz(v.edtSisUrunMiktar, QStringLiteral("0"));
+                  },
+                  MiktarSifir, QStringLiteral("0")},
+        MiktarRed{"Eksi",
+                  [](TfrmSistem &v) {
+                      v.edtSisUrunMiktar->clear();
+                      yaz(v.edtSisUrunMiktar, QStringLiteral("-2"));
+                  },
+                  MiktarSifir, QStringLiteral("-2")},
+        MiktarRed{"Bos", [](TfrmSistem &v) { v.edtSisUrunMiktar->clear(); }, MiktarEksik, QString()},
+        // Letters typed are refused where they are typed, with a word why; nothing is left to add.
+        MiktarRed{"HarfYazildi",
+                  [](TfrmSistem &v) {
+                      v.edtSisUrunMiktar->clear();
+                      yaz(v.edtSisUrunMiktar, QStringLiteral("iki"));
+                      EXPECT_EQ(InputNotice::last(v.edtSisUrunMiktar),
+                                QStringLiteral("\"i\" geçerli bir sayı değil."));
+                  },
+                  MiktarEksik, QString()},
+        // Text put in past the keystroke check (a drop, a paste of another program) is no quantity either.
+        MiktarRed{"SayiDegil", [](TfrmSistem &v) { v.edtSisUrunMiktar->setText(QStringLiteral("iki tane")); },
+                  QStringLiteral("Miktar Kabul Edilmedi: \"iki tane\" geçerli bir sayı değil."),
+                  QStringLiteral("iki tane")}),
+    [](const ::testing::TestParamInfo<MiktarRed> &info) { return std::string(info.param.ad); });
+
+TEST_F(Sistem, TheSameSerialNumberOfAProductIsNotAddedTwice)
+{
+    sistemGir();
+    urunEkle(Nvr, QStringLiteral("1"), QStringLiteral("Q01522907"));
+    urunEkle(Nvr, QStringLiteral("1"), QStringLiteral("q01522907"));
+    EXPECT_EQ(sonMesaj(), QStringLiteral("Bu Ürün Bu Seri No İle Zaten Eklendi."));
+    EXPECT_EQ(urunSatirlari().size(), 1);
+    EXPECT_EQ(view().edtSisUrunSeriNo->text(), QStringLiteral("q01522907"));
+    view().grSisUrun->setCurrentRow(-1);
+    view().btnSisUrunCikar->click();
+    EXPECT_EQ(sonMesaj(), QStringLiteral("Çıkarılacak Ürün Satırını Seçiniz."));
+    EXPECT_EQ(urunSatirlari().size(), 1);
+}
+
 TEST_F(Sistem, SistemKurulumShowsTheFocusedProductsFeatures)
 {
     ana().barAction(QStringLiteral("dxBarButton16"))->trigger();
@@ -388,7 +752,8 @@ TEST_F(Sistem, SistemKurulumShowsTheFocusedProductsFeatures)
         EXPECT_TRUE(liste->isActive()) << liste->objectName().toStdString();
     // Opened this way first, the view can still be saved from: institutions and types are there.
     EXPECT_GT(view().tvSisKurumAltKurum->model()->rowCount(), 0);
-    EXPECT_EQ(view().clbKodSistem->count(), sayi(QStringLiteral("SELECT COUNT(*) FROM KOD_SISTEM WHERE AKTIF = 1")));
+    EXPECT_EQ(view().clbKodSistem->count(),
+              sayi(QStringLiteral("SELECT COUNT(*) FROM KOD_SISTEM WHERE AKTIF = 1")));
 
     const int urunId = sayi(QStringLiteral(
         "SELECT FIRST 1 U.ID FROM URUN U WHERE U.AKTIF = 1 AND U.STOKTA = 1 AND "
@@ -408,9 +773,21 @@ TEST_F(Sistem, SistemKurulumShowsTheFocusedProductsFeatures)
 
     // The product list reads as on the product search: state and currency by name.
     const int satir = urunler.recordIndex();
-    EXPECT_EQ(view().grUrunAra->cellText(satir, 13), QStringLiteral("Aktif"));
-    const QString paraBirimi = view().grUrunAra->cellText(satir, 7);
-    EXPECT_TRUE(QStringList({QStringLiteral("TL"), QStringLiteral("USD"), QStringLiteral("EUR")}).contains(paraBirimi))
+    // Columns by their field: the list may gain columns before them.
+    const auto sutun = [this](const QString &alan) {
+        const QList<DataSetModel::Column> sutunlar = view().grUrunAra->columns();
+        for (int i = 0; i < sutunlar.size(); ++i) {
+            if (sutunlar.at(i).field == alan)
+                return i;
+        }
+        return -1;
+    };
+    ASSERT_GE(sutun(QStringLiteral("AKTIF")), 0);
+    ASSERT_GE(sutun(QStringLiteral("PARA_BIRIMI")), 0);
+    EXPECT_EQ(view().grUrunAra->cellText(satir, sutun(QStringLiteral("AKTIF"))), QStringLiteral("Aktif"));
+    const QString paraBirimi = view().grUrunAra->cellText(satir, sutun(QStringLiteral("PARA_BIRIMI")));
+    EXPECT_TRUE(QStringList({QStringLiteral("TL"), QStringLiteral("USD"), QStringLiteral("EUR")})
+                    .contains(paraBirimi))
         << paraBirimi.toStdString();
 }
 
