@@ -7,10 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-  libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libxlsxwriter-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n
-  poppler-utils
+  poppler-utils unzip
 )
 
 missing=()
