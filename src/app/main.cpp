@@ -13,7 +13,7 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QPointer>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <cstdio>
@@ -24,24 +24,42 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
+#include <thread>
 #include <ibase.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-// Set once a shutdown was asked for (SIGTERM, SIGINT), so that a request that
+// Set once a shutdown was asked for (SIGTERM, SIGHUP, SIGINT), so that a request that
 // comes before the message loop runs is not lost.
 bool kapatmaIstendi = false;
 
 #ifdef Q_OS_UNIX
-// The handler only writes a byte; the message loop reads it and shuts down.
+// The handler only writes a byte; the message loop reads it and shuts down. The
+// watchdog starts counting at once, so a message loop that never gets to read the
+// byte (the display gone, a statement that hangs) still ends the process.
 int sinyalBorusu[2] = {-1, -1};
+
+// The signals that end the program. They are blocked in every thread and taken by one
+// thread of their own: delivered to a thread of the database engine, one would break
+// the system call it waits in, after which the engine's next detach can spin for good.
+sigset_t kapatmaSinyalleri()
+{
+    sigset_t sinyaller;
+    sigemptyset(&sinyaller);
+    for (const int sinyal : {SIGTERM, SIGHUP, SIGINT})
+        sigaddset(&sinyaller, sinyal);
+    return sinyaller;
+}
 
 void sinyalGeldi(int sinyal)
 {
     const char bayt = static_cast<char>(sinyal);
     [[maybe_unused]] const ssize_t yazilan = ::write(sinyalBorusu[1], &bayt, 1);
+    Kapanis::setCikisKodu(0);
+    Kapanis::basladi();
 }
 
 // The Firebird client library puts its own SIGTERM/SIGINT handlers in place at its
@@ -66,21 +84,21 @@ void sinyalleriKur()
     sigemptyset(&eylem.sa_mask);
     eylem.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &eylem, nullptr);
+    sigaction(SIGHUP, &eylem, nullptr); // the session's end: the terminal or the desktop goes
     sigaction(SIGINT, &eylem, nullptr);
 }
 
 // A shutdown asked for from outside: the connections are closed and the message
 // loops end; nothing is asked about unsaved changes and nothing is posted. Before the
 // data module exists there is nothing to close yet.
-void kapat(const QPointer<TDmGenel> &dmGenel)
+void kapat()
 {
     if (kapatmaIstendi)
         return;
     kapatmaIstendi = true;
-    if (dmGenel) {
-        dmGenel->con.disconnect();
-        dmGenel->conFoto.disconnect();
-    }
+    Kapanis::setCikisKodu(0);
+    Kapanis::basladi();
+    Kapanis::baglantilariKapat();
     QCoreApplication::exit(0);
 }
 #endif
@@ -126,7 +144,13 @@ struct IlkKullanimSonu
 
 int main(int argc, char **argv)
 {
+#ifdef Q_OS_UNIX
+    // Before any thread exists, so that every thread started later inherits the block.
+    const sigset_t sinyaller = kapatmaSinyalleri();
+    pthread_sigmask(SIG_BLOCK, &sinyaller, nullptr);
+#endif
     Uygulama app(argc, argv);
+    Kapanis::hazirla();
     QApplication::setApplicationName(QStringLiteral("Teknik Servis"));
     QApplication::setOrganizationName(QStringLiteral("VEY"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
@@ -135,20 +159,28 @@ int main(int argc, char **argv)
 #ifdef Q_OS_UNIX
     // Our handlers go in before the first attach, so a shutdown asked for at any time
     // after this is ours to carry out.
-    QPointer<TDmGenel> kapatilacak; // set once the data module exists
     std::unique_ptr<QSocketNotifier> sinyalOkuyucu;
     if (::pipe2(sinyalBorusu, O_CLOEXEC | O_NONBLOCK) == 0) {
         sinyalOkuyucu = std::make_unique<QSocketNotifier>(sinyalBorusu[0], QSocketNotifier::Read);
-        QObject::connect(sinyalOkuyucu.get(), &QSocketNotifier::activated, &app, [&kapatilacak] {
+        QObject::connect(sinyalOkuyucu.get(), &QSocketNotifier::activated, &app, [] {
             char bayt;
             while (::read(sinyalBorusu[0], &bayt, 1) > 0) {
             }
-            kapat(kapatilacak);
+            kapat();
         });
         istemciSinyalleriniErkenKur();
+        // A handler still, for a thread that unblocks these signals on its own.
         sinyalleriKur();
+        std::thread([sinyaller] {
+            for (;;) {
+                int sinyal = 0;
+                if (sigwait(&sinyaller, &sinyal) == 0)
+                    sinyalGeldi(sinyal);
+            }
+        }).detach();
     }
 #endif
+    Kapanis::cikisIsleyicisiniKur();
 
     // The stored database is attached before the windows are built, and what the first
     // statements need is loaded meanwhile on a thread of its own; the main window's first
@@ -156,6 +188,9 @@ int main(int argc, char **argv)
     std::unique_ptr<AttachAhead> onBaglanti;
     if (const std::optional<ConnectionParams> kayitli = KayitliBaglanti())
         onBaglanti = std::make_unique<AttachAhead>(*kayitli, TDmGenel::BaslangicTablolari());
+    // The client's engine is loaded now, its exit handlers with it: ours goes in front.
+    Kapanis::cikisIsleyicisiniKur();
+    Kapanis::setBaglantiKapatici([&onBaglanti](bool) { onBaglanti.reset(); });
 
     // The long-lived windows and data modules, in their fixed order; each lives until the end.
     TfrmAna ana;
@@ -163,6 +198,24 @@ int main(int argc, char **argv)
     TDmGenel dmGenel;
     TDmKod dmKod(&dmGenel);
     ana.VeriModulleriniBagla();
+    // From here on an end detaches these; on a normal end, once the windows have gone.
+    Kapanis::setBaglantiKapatici([&dmGenel, &onBaglanti](bool sessiz) {
+        // Run by an exit handler the windows may already be unusable: nobody is told.
+        const QSignalBlocker con(sessiz ? &dmGenel.con : nullptr);
+        const QSignalBlocker conFoto(sessiz ? &dmGenel.conFoto : nullptr);
+        dmGenel.con.disconnect();
+        dmGenel.conFoto.disconnect();
+        onBaglanti.reset();
+    });
+    struct BaglantiSonu
+    {
+        ~BaglantiSonu()
+        {
+            Kapanis::basladi();
+            Kapanis::baglantilariKapat();
+            Kapanis::setBaglantiKapatici({});
+        }
+    } const baglantiSonu;
     // The invoice, general, firm and staff dialogs are built when first reached; they keep
     // their place in the order, so each still goes before the data modules.
     std::unique_ptr<TfrmFatura> fatura;
@@ -182,17 +235,18 @@ int main(int argc, char **argv)
     // Nothing is built any more once the windows start to go.
     const IlkKullanimSonu ilkKullanimSonu;
 
+    for (SqlConnection *baglanti : {&dmGenel.con, &dmGenel.conFoto}) {
+        QObject::connect(baglanti, &SqlConnection::connectedChanged, &app, [&](bool bagli) {
+            if (!bagli)
+                return;
 #ifdef Q_OS_UNIX
-    kapatilacak = &dmGenel;
-    if (sinyalOkuyucu) {
-        for (SqlConnection *baglanti : {&dmGenel.con, &dmGenel.conFoto}) {
-            QObject::connect(baglanti, &SqlConnection::connectedChanged, &app, [](bool bagli) {
-                if (bagli)
-                    sinyalleriKur();
-            });
-        }
-    }
+            if (sinyalOkuyucu)
+                sinyalleriKur();
 #endif
+            // An attach may load more of the client (another provider, a plugin).
+            Kapanis::cikisIsleyicisiniKur();
+        });
+    }
 
     // For start-up measurements only: tell the first paint of the main window on the
     // standard output, then end as a shutdown from outside would.
@@ -203,5 +257,7 @@ int main(int argc, char **argv)
     ana.show();
     if (kapatmaIstendi)
         return 0;
-    return app.exec();
+    const int kod = app.exec();
+    Kapanis::setCikisKodu(kod);
+    return kod;
 }
