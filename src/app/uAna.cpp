@@ -42,10 +42,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -81,6 +84,9 @@ const QString GuncelSurumMesaji = QStringLiteral("Programın en güncel sürüm�
 const QString YeniSurumMesaji = QStringLiteral(
     "Programın yeni bir sürümü var: %1 (kullandığınız sürüm %2).\r\nYeni sürümü buradan edinebilirsiniz: %3");
 const QString GuncellemeBilgisiYokMesaji = QStringLiteral("Güncelleme kontrolü yapılamadı.\r\n%1");
+const QString BakilanAdresMesaji = QStringLiteral("Bakılan adres: %1");
+// The information file's place under the program's folder (build tree) or its share/ (install).
+const QString GuncellemeDosyasi = QStringLiteral("share/teknik-servis/guncelleme.ini");
 
 // The shared queries a person edits through bound editors.
 QList<DataSet *> duzenlenebilirSorgular()
@@ -481,6 +487,7 @@ void TfrmAna::ayarlarSayfasiniHazirla()
         return;
     ayarlarSayfasiKur();
     ayarlarBagla();
+    guncellemeAdresiniGoster();
 }
 
 void TfrmAna::ayarlarSayfasiKur()
@@ -532,6 +539,15 @@ void TfrmAna::ayarlarSayfasiKur()
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
     dugmeler->addWidget(btnKayitPer);
     dugmeler->addWidget(cxButton1);
+    auto *guncelleme = new QFormLayout;
+    edtGuncellemeAdresi = new QLineEdit(cxTabSheet1);
+    edtGuncellemeAdresi->setObjectName(QStringLiteral("edtGuncellemeAdresi"));
+    edtGuncellemeAdresi->setPlaceholderText(varsayilanGuncellemeAdresi());
+    edtGuncellemeAdresi->setToolTip(
+        QStringLiteral("Güncelleme bilgi dosyasının yolu ya da http(s) adresi; boş bırakılırsa programla "
+                       "kurulan dosyaya bakılır."));
+    guncelleme->addRow(QStringLiteral("Güncelleme Adresi"), edtGuncellemeAdresi);
+    genel->addLayout(guncelleme);
     genel->addLayout(dugmeler);
 
     cxTabSheet2 = new TabSheet(QStringLiteral("cxTabSheet2"), QStringLiteral("Tasarım"));
@@ -556,6 +572,38 @@ void TfrmAna::ayarlarSayfasiKur()
     connect(cbMenuAyarKaydet, &QCheckBox::clicked, this, &TfrmAna::cbMenuAyarKaydetClick);
     connect(btnKayitPer, &QPushButton::clicked, this, &TfrmAna::btnKayitPerClick);
     connect(cxButton1, &QPushButton::clicked, this, &TfrmAna::cxButton1Click);
+    connect(edtGuncellemeAdresi, &QLineEdit::editingFinished, this, &TfrmAna::guncellemeAdresiniKaydet);
+}
+
+QString TfrmAna::varsayilanGuncellemeAdresi()
+{
+    const QDir programKlasoru(QCoreApplication::applicationDirPath());
+    const QStringList yerler{programKlasoru.filePath(GuncellemeDosyasi),
+                             QDir::cleanPath(programKlasoru.filePath(QStringLiteral("../") + GuncellemeDosyasi))};
+    for (const QString &yer : yerler) {
+        if (QFileInfo::exists(yer))
+            return yer;
+    }
+    const QString sistemde = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                    QStringLiteral("teknik-servis/guncelleme.ini"));
+    // Found nowhere: where an install puts it, so that the failure names that place.
+    return sistemde.isEmpty() ? yerler.last() : sistemde;
+}
+
+void TfrmAna::guncellemeAdresiniGoster()
+{
+    if (edtGuncellemeAdresi)
+        edtGuncellemeAdresi->setText(RegistryOku(RegistryRoot::CurrentUser, kvVeyRegistry::ProgramAnahtari,
+                                                 GuncellemeAdresiDegeri, QString()));
+}
+
+void TfrmAna::guncellemeAdresiniKaydet()
+{
+    if (!edtGuncellemeAdresi || !edtGuncellemeAdresi->isModified())
+        return;
+    RegistryYaz(RegistryRoot::CurrentUser, kvVeyRegistry::ProgramAnahtari, GuncellemeAdresiDegeri,
+                edtGuncellemeAdresi->text().trimmed());
+    edtGuncellemeAdresi->setModified(false);
 }
 
 void TfrmAna::ayarlarBagla()
@@ -600,9 +648,14 @@ QVariant TfrmAna::ayarDegeri(const QString &column) const
 void TfrmAna::cxButton1Click()
 {
     Updater *guncelleyici = Guncelleyici();
-    // The address lives in the settings store so it can be moved without a new build.
-    guncelleyici->setInfoFileUrl(RegistryOku(RegistryRoot::CurrentUser, kvVeyRegistry::ProgramAnahtari,
-                                             GuncellemeAdresiDegeri, guncelleyici->infoFileUrl()));
+    // The address lives in the settings store so it can be moved without a new build; a
+    // change typed into its field counts even when the button is reached without leaving it.
+    guncellemeAdresiniKaydet();
+    guncellemeAdresiniGoster();
+    const QString adres = RegistryOku(RegistryRoot::CurrentUser, kvVeyRegistry::ProgramAnahtari,
+                                      GuncellemeAdresiDegeri, QString())
+                              .trimmed();
+    guncelleyici->setInfoFileUrl(adres.isEmpty() ? varsayilanGuncellemeAdresi() : adres);
     Updater::Result sonuc;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -621,9 +674,14 @@ void TfrmAna::cxButton1Click()
         SetMesajGoster(YeniSurumMesaji.arg(guncelleyici->availableVersion(), surum, nereden));
         break;
     }
-    case Updater::Result::InfoUnavailable:
-        SetMesajGoster(GuncellemeBilgisiYokMesaji.arg(guncelleyici->errorText()));
+    case Updater::Result::InfoUnavailable: {
+        // Where it looked, unless the reason names it already.
+        QString neden = guncelleyici->errorText();
+        if (!neden.contains(guncelleyici->infoFileUrl()))
+            neden += QStringLiteral("\r\n") + BakilanAdresMesaji.arg(guncelleyici->infoFileUrl());
+        SetMesajGoster(GuncellemeBilgisiYokMesaji.arg(neden));
         break;
+    }
     }
 }
 
@@ -781,14 +839,21 @@ void TfrmAna::FormShow()
         }
     }
 
+    // A list that fails to open is told as any failing statement is, and the start goes
+    // on: the screens that need it open it again when they are reached.
+    for (DataSet *liste : {&DmGenel->qryPersonel, &DmGenel->qryAyarlar}) {
+        try {
+            liste->open();
+        } catch (const std::exception &error) {
+            SetHataGoster(error);
+        }
+    }
     try {
-        DmGenel->qryPersonel.open();
-        DmGenel->qryAyarlar.open();
         FGiris->cxTextEdit1->setText(BaslangicKullaniciAdi);
         FGiris->cxTextEdit2->setText(BaslangicSifresi);
         FGiris->btnGiris->click();
     } catch (const SqlError &error) {
-        // Without the staff list or a login the program cannot be used.
+        // Without a login the program cannot be used.
         SetHataGoster(error);
         ProcessExit::now(1);
     } catch (const LoginError &error) {
@@ -907,8 +972,18 @@ void TfrmAna::btnBarCikisClick()
 
 void TfrmAna::ribbonAnaMenuTabChanging(BackstageTab *newTab, bool *allow)
 {
-    if (newTab == tabSAyarlar)
+    if (newTab == tabSAyarlar) {
         ayarlarSayfasiniHazirla();
+        guncellemeAdresiniGoster();
+        // The settings row did not open at start: another try, told as any failure is.
+        if (DmGenel && !DmGenel->qryAyarlar.isActive()) {
+            try {
+                DmGenel->qryAyarlar.open();
+            } catch (const std::exception &error) {
+                SetHataGoster(error);
+            }
+        }
+    }
     if (newTab != tabSCikis)
         return;
     *allow = false;

@@ -22,6 +22,7 @@ class TabSheet;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
+class QLineEdit;
 class QMenu;
 class QTreeView;
 class Ribbon;
@@ -131,6 +132,9 @@ public:
     DbCurrencyEdit *cxDBCurrencyEdit2 = nullptr;
     QPushButton *btnKayitPer = nullptr;
     QPushButton *cxButton1 = nullptr;
+    // Where "Versiyon Kontroü" reads the update information; empty: the file installed
+    // with the program. Kept in this desktop's settings store.
+    QLineEdit *edtGuncellemeAdresi = nullptr;
     QPushButton *BtnAyarMusteri = nullptr;
     DbCheckBox *cbAyarFormTasarimi = nullptr;
     SkinController *styAna;
@@ -177,6 +181,9 @@ public:
     // "Değişiklikleri Kaydet" and "Versiyon Kontroü" on the settings page.
     void btnKayitPerClick();
     void cxButton1Click();
+    // The update-information file installed with the program: beside it in the build
+    // tree, under share/teknik-servis of an install.
+    static QString varsayilanGuncellemeAdresi();
     // A setting as the editors hold it now, saved or not (the bonus calculation
     // reads HEDEF_PUAN, KATSAYI_IS and KATSAYI_GELIR through it).
     QVariant ayarDegeri(const QString &column) const;

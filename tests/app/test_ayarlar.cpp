@@ -10,7 +10,10 @@
 #include "data/uDmGenel.h"
 #include "support/TestProgram.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -159,5 +162,96 @@ TEST_F(Ayarlar, VersionCheckTellsWhatItFound)
     EXPECT_TRUE(messages().last().startsWith(QStringLiteral("Güncelleme kontrolü yapılamadı.")));
     EXPECT_TRUE(messages().last().contains(QStringLiteral("ulaşılamadı")));
 }
+
+TEST_F(Ayarlar, WithoutAnAddressTheFileInstalledWithTheProgramIsRead)
+{
+    // A fresh install: nothing set on this desktop.
+    ASSERT_TRUE(ana().edtGuncellemeAdresi->text().isEmpty());
+    const QString varsayilan = TfrmAna::varsayilanGuncellemeAdresi();
+    EXPECT_TRUE(QFileInfo::exists(varsayilan)) << varsayilan.toStdString();
+    EXPECT_TRUE(varsayilan.endsWith(QStringLiteral("share/teknik-servis/guncelleme.ini"))) << varsayilan.toStdString();
+    EXPECT_EQ(ana().edtGuncellemeAdresi->placeholderText(), varsayilan);
+
+    ana().cxButton1->click();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Programın en güncel sürümünü kullanıyorsunuz (Sürüm 1.0.0.1).")});
+}
+
+TEST_F(Ayarlar, TheAddressTypedIntoItsFieldIsStoredAndRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("yeni.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Update]\nVersion=2.0\nUrl=https://ornek.com.tr/indir\n");
+    file.close();
+
+    // Enter moves on to the next control, as everywhere in the main window: the address is kept.
+    ana().show();
+    QApplication::setActiveWindow(&ana());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ana()));
+    QLineEdit *alan = ana().edtGuncellemeAdresi;
+    alan->setFocus();
+    ASSERT_TRUE(alan->hasFocus());
+    QTest::keyClicks(alan, path);
+    QTest::keyClick(alan, Qt::Key_Return);
+    EXPECT_FALSE(alan->hasFocus());
+    EXPECT_EQ(RegistryOku(RegistryRoot::CurrentUser, kvVeyRegistry::ProgramAnahtari,
+                          QStringLiteral("GuncellemeAdresi"), QString()),
+              path);
+
+    ana().cxButton1->click();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("yeni bir sürümü var: 2.0"))) << messages().last().toStdString();
+
+    // Typed and checked at once, without leaving the field: the typed address counts.
+    alan->clear();
+    QTest::keyClicks(alan, dir.filePath(QStringLiteral("yok.ini")));
+    ana().cxButton1->click();
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages().last().contains(dir.filePath(QStringLiteral("yok.ini"))));
+
+    // Emptied: the installed file again.
+    alan->setFocus();
+    alan->selectAll();
+    QTest::keyClick(alan, Qt::Key_Delete);
+    QTest::keyClick(alan, Qt::Key_Return);
+    ana().cxButton1->click();
+    ASSERT_EQ(messages().size(), 3);
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("en güncel sürümünü")));
+}
+
+struct OkunamayanAdres
+{
+    const char *name;
+    const char *adres; // %1: a folder of the test's own
+};
+
+void PrintTo(const OkunamayanAdres &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class GuncellemeBilgisiOkunamadi : public Ayarlar, public ::testing::WithParamInterface<OkunamayanAdres>
+{
+};
+
+TEST_P(GuncellemeBilgisiOkunamadi, TheMessageSaysWhereItLooked)
+{
+    QTemporaryDir dir;
+    const QString adres = QString::fromUtf8(GetParam().adres).arg(dir.path());
+    surumKontrolu(adres);
+    ASSERT_EQ(messages().size(), 1);
+    const QString mesaj = messages().last();
+    EXPECT_TRUE(mesaj.startsWith(QStringLiteral("Güncelleme kontrolü yapılamadı.\r\n"))) << mesaj.toStdString();
+    EXPECT_TRUE(mesaj.contains(adres)) << mesaj.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adresler, GuncellemeBilgisiOkunamadi,
+    ::testing::Values(OkunamayanAdres{"MissingFile", "%1/guncelleme.ini"},
+                      OkunamayanAdres{"MissingFileAddress", "file://%1/guncelleme.ini"},
+                      OkunamayanAdres{"NoServer", "http://127.0.0.1:1/guncelleme.ini"},
+                      OkunamayanAdres{"NoVersionInside", "%1"}),
+    [](const ::testing::TestParamInfo<OkunamayanAdres> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 // dialog, the built-in login, the status bar; and the dialog's own rules.
 #include "app/uAna.h"
 #include "controls/sql/SqlConnection.h"
+#include "controls/widgets/Backstage.h"
 #include "controls/widgets/MessageBox.h"
 #include "controls/widgets/ProcessExit.h"
 #include "controls/widgets/StatusBar.h"
@@ -146,6 +147,69 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoginFailure{"NoUser", "UPDATE PERSONEL SET KULLANICI_ADI = 'baska' WHERE ID = 1", "Kullanıcı Yok"},
                       LoginFailure{"WrongPassword", "UPDATE PERSONEL SET SIFRE = '2' WHERE ID = 1", "Şifreniz Yanlış"}),
     [](const ::testing::TestParamInfo<LoginFailure> &info) { return std::string(info.param.name); });
+
+// A list of the start that the server refuses to read: a column whose value cannot be
+// computed fails every read of the whole row, while the login reads only its own columns.
+struct FailingList
+{
+    const char *name;
+    const char *change;
+    bool personel; // the staff list; else the settings row
+};
+
+void PrintTo(const FailingList &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AFailingListAtStart : public Startup, public ::testing::WithParamInterface<FailingList>
+{
+};
+
+TEST_P(AFailingListAtStart, IsShownAndTheProgramGoesOn)
+{
+    {
+        SqlConnection connection;
+        connection.setParams(program.database().params());
+        connection.connect();
+        connection.execute(QString::fromUtf8(GetParam().change));
+    }
+    program.storeConnection();
+    try {
+        program.start();
+    } catch (const ProcessEnded &) {
+        FAIL() << "the failing list ended the program";
+    }
+    // Told once, through the message dialog, with the server's reason beneath.
+    ASSERT_EQ(TaskDialog::history().size(), 1);
+    EXPECT_FALSE(TaskDialog::history().first().content.isEmpty());
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+    // The failing list stays closed, the other one is read, and the user is logged in.
+    EXPECT_NE(program.dmGenel->qryPersonel.isActive(), GetParam().personel);
+    EXPECT_NE(program.dmGenel->qryAyarlar.isActive(), !GetParam().personel);
+    EXPECT_TRUE(program.giris->NorvaleKullanici1->Giris());
+    EXPECT_EQ(program.ana->sbDurum->panelText(0), QStringLiteral("Kullanıcı: Sistem Yöneticisi(Yönetici Yetkili)"));
+
+    // Mended meanwhile: the settings page reads its row when it is reached.
+    if (!GetParam().personel) {
+        {
+            SqlConnection connection;
+            connection.setParams(program.database().params());
+            connection.connect();
+            connection.execute(QStringLiteral("ALTER TABLE AYARLAR DROP BOZUK"));
+        }
+        program.ana->ribbonAnaMenu->setCurrentTab(program.ana->tabSAyarlar);
+        EXPECT_TRUE(program.dmGenel->qryAyarlar.isActive());
+        EXPECT_EQ(program.ana->ayarDegeri(QStringLiteral("HEDEF_PUAN")).toInt(), 100);
+        EXPECT_EQ(TaskDialog::history().size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, AFailingListAtStart,
+    ::testing::Values(FailingList{"Staff", "ALTER TABLE PERSONEL ADD BOZUK COMPUTED BY (1 / 0)", true},
+                      FailingList{"Settings", "ALTER TABLE AYARLAR ADD BOZUK COMPUTED BY (1 / 0)", false}),
+    [](const ::testing::TestParamInfo<FailingList> &info) { return std::string(info.param.name); });
 
 TEST_F(Startup, StatusBarShowsTheRoleOfTheLoggedInUser)
 {
