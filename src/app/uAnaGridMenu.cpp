@@ -30,8 +30,9 @@ const QString PersonelBulunamadi =
 const QString YetkiPersoneliYok = QStringLiteral("Yetki Verilecek Personel Seçili Değil.\r\n"
                                                  "Önce Personel Kaydını Seçiniz veya Kaydediniz.");
 const QString YetkiKaldirmaOnayBasligi = QStringLiteral("Kullanıcı Yetkisi Kaldırma Onayı");
-const QString YetkiKaldirmaSorusu = QStringLiteral(" Personelinin Kullanıcı Yetkisini Kaldırmak İstediğinizden "
-                                                   "Emin misiniz?");
+const QString YetkiKaldirmaSorusu =
+    QStringLiteral(" Personelinin Kullanıcı Yetkisini Kaldırmak İstediğinizden "
+                   "Emin misiniz?");
 const QString YetkiKaldirmaAciklamasi =
     QStringLiteral("Kullanıcı adı, şifre ve yönetici yetkisi silinir; personel programa giremez.");
 const char *const YetkiOgeleri[] = {"menYetkiVer", "menYetkiYok"};
@@ -50,7 +51,8 @@ bool personelSatiriSecili()
         return false;
     const DataGrid::Hit tiklama = GetMenuGridTiklama();
     DataSet &personel = DmGenel->qryPersonel;
-    return tiklama.isCell() && tiklama.row == personel.recordIndex() && GetYetkiPersoneli(personel).has_value();
+    return tiklama.isCell() && tiklama.row == personel.recordIndex() &&
+           GetYetkiPersoneli(personel).has_value();
 }
 
 bool yetkiKaldirmaOnayi(const QString &adSoyad)

@@ -26,8 +26,8 @@ const QString KaldirilamadiBasligi = QStringLiteral("Kullanıcı Yetkisi Kaldır
 const QString DegistirilemediBasligi = QStringLiteral("Kullanıcı Yetkisi Değiştirilemedi.");
 
 // A member who can log in as administrator: the flag, a user name and a password.
-const QString YoneticiGirebilir =
-    QStringLiteral("YONETICI_YETKI = 1 AND COALESCE(TRIM(KULLANICI_ADI), '') <> '' AND COALESCE(SIFRE, '') <> ''");
+const QString YoneticiGirebilir = QStringLiteral(
+    "YONETICI_YETKI = 1 AND COALESCE(TRIM(KULLANICI_ADI), '') <> '' AND COALESCE(SIFRE, '') <> ''");
 
 QString tirnakla(const QString &text)
 {
@@ -67,8 +67,9 @@ bool sonYoneticiMi(qint32 personelId)
 QString sonYoneticiNedeni(const QString &adSoyad)
 {
     return tirnakla(adSoyad) +
-           QStringLiteral(" programa yönetici olarak girebilen son kullanıcıdır; yetkisi kaldırılırsa programa "
-                          "yönetici olarak kimse giremez.\r\nÖnce başka bir personele yönetici yetkisi verin.");
+           QStringLiteral(
+               " programa yönetici olarak girebilen son kullanıcıdır; yetkisi kaldırılırsa programa "
+               "yönetici olarak kimse giremez.\r\nÖnce başka bir personele yönetici yetkisi verin.");
 }
 
 } // namespace
@@ -89,7 +90,8 @@ QString GetYetkiKaldirmaEngeli(qint32 personelId, const QString &adSoyad)
 {
     if (girisYapanMi(personelId))
         return KaldirilamadiBasligi + QStringLiteral("\r\n") + tirnakla(adSoyad) +
-               QStringLiteral(" şu an programı kullanan kullanıcıdır; kendi kullanıcı yetkinizi kaldıramazsınız.");
+               QStringLiteral(
+                   " şu an programı kullanan kullanıcıdır; kendi kullanıcı yetkinizi kaldıramazsınız.");
     if (baslangicKullanicisiMi(personelId))
         return KaldirilamadiBasligi + QStringLiteral("\r\n") + tirnakla(adSoyad) +
                QStringLiteral(" programın açılışta giriş yaptığı kullanıcıdır; yetkisi kaldırılırsa program "

@@ -795,9 +795,10 @@ void TfrmMusteri::btnMusteriBulClick()
     SetSayfaGoster(frmGenel->syfMusteriBul);
     AktifMusteriBul = mbMusteri;
     DataSet &musteri = DmGenel->qryMusteri;
-    const QVariant onceki = musteri.isActive() && !musteri.isEmpty() && musteri.state() != DataSetState::Insert
-                                ? musteri.fieldByName(QStringLiteral("ID")).value()
-                                : QVariant();
+    const QVariant onceki =
+        musteri.isActive() && !musteri.isEmpty() && musteri.state() != DataSetState::Insert
+            ? musteri.fieldByName(QStringLiteral("ID")).value()
+            : QVariant();
     bool secildi = false;
     const QMetaObject::Connection secim =
         connect(frmGenel->AdvGlowButton1, &QPushButton::clicked, this, [&secildi] { secildi = true; });
@@ -1072,7 +1073,8 @@ void TfrmMusteri::gosterilenKaydiYenile()
     try {
         musteri.refresh();
         // The persons are read once for every customer: they are read again as well.
-        for (DataSet *liste : {&DmGenel->qryMusteriKisi, &DmGenel->qryMusteriAdres, &DmGenel->qryMusteriBanka}) {
+        for (DataSet *liste :
+             {&DmGenel->qryMusteriKisi, &DmGenel->qryMusteriAdres, &DmGenel->qryMusteriBanka}) {
             if (liste->isActive() && !liste->isEditing())
                 liste->refresh();
         }

@@ -40,7 +40,8 @@ using Alert = QPair<QString, QString>;
 const QString Duzenlendi = QStringLiteral("Personel Yetkisi Düzenlendi");
 const QString Verilemedi = QStringLiteral("Bir hatadan dolayı\r\nPersonel Yetki Verilemedi.");
 // The question's own lines: what withdrawing does, and whom it names.
-const QString Soru = QStringLiteral("Kullanıcı adı, şifre ve yönetici yetkisi silinir; personel programa giremez.");
+const QString Soru =
+    QStringLiteral("Kullanıcı adı, şifre ve yönetici yetkisi silinir; personel programa giremez.");
 const QString AyseSorusu =
     QStringLiteral("\"Ayşe Demir\" Personelinin Kullanıcı Yetkisini Kaldırmak İstediğinizden Emin misiniz?");
 const int YetkiyiKaldir = 100;
@@ -317,7 +318,8 @@ protected:
     void sayfa(TabSheet *sheet)
     {
         QTabBar *tabs = firma().SayfaFirma->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(firma().SayfaFirma->indexOf(sheet)).center());
+        QTest::mouseClick(tabs, Qt::LeftButton, {},
+                          tabs->tabRect(firma().SayfaFirma->indexOf(sheet)).center());
         ASSERT_EQ(firma().SayfaFirma->activeSheet(), sheet);
     }
     // A right click on a row as the user makes it: the press chooses the row, then the menu opens.
@@ -456,22 +458,36 @@ TEST_P(YetkiKaldirmaEngeli, SaysWhyAsksNothingAndChangesNothing)
     baslangic.setBaglanti(&program.dmGenel->con);
     baslangic.GirisBilgileri().KullaniciAdi = BaslangicKullaniciAdi;
     baslangic.GirisBilgileri().Sifresi = BaslangicSifresi;
-    ASSERT_NO_THROW(baslangic.setGiris(true)) << MessageBox::shownTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_THROW(baslangic.setGiris(true))
+        << MessageBox::shownTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(baslangic.Giris());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, YetkiKaldirmaEngeli,
     ::testing::Values(
-        EngelCase{"TheLoggedInUser", {}, nullptr, nullptr, "Sistem Yöneticisi",
+        EngelCase{"TheLoggedInUser",
+                  {},
+                  nullptr,
+                  nullptr,
+                  "Sistem Yöneticisi",
                   "şu an programı kullanan kullanıcıdır; kendi kullanıcı yetkinizi kaldıramazsınız."},
-        EngelCase{"TheStartUpUserWhileAnotherIsLoggedIn", {}, "ayse", "ayse123", "Sistem Yöneticisi",
+        EngelCase{"TheStartUpUserWhileAnotherIsLoggedIn",
+                  {},
+                  "ayse",
+                  "ayse123",
+                  "Sistem Yöneticisi",
                   "programın açılışta giriş yaptığı kullanıcıdır; yetkisi kaldırılırsa program açılamaz."},
-        EngelCase{"TheLastAdministrator", {SistemYoneticisiAdminDegil, AyseAdmin}, nullptr, nullptr, "Ayşe Demir",
+        EngelCase{"TheLastAdministrator",
+                  {SistemYoneticisiAdminDegil, AyseAdmin},
+                  nullptr,
+                  nullptr,
+                  "Ayşe Demir",
                   "programa yönetici olarak girebilen son kullanıcıdır"},
         // An administrator flag without a user name and password lets nobody in.
         EngelCase{"AnAdministratorWhoCannotLogInDoesNotCount",
-                  {SistemYoneticisiAdminDegil, AyseAdmin, "UPDATE PERSONEL SET YONETICI_YETKI = 1 WHERE ADI = 'Emre'"},
+                  {SistemYoneticisiAdminDegil, AyseAdmin,
+                   "UPDATE PERSONEL SET YONETICI_YETKI = 1 WHERE ADI = 'Emre'"},
                   nullptr,
                   nullptr,
                   "Ayşe Demir",
@@ -482,8 +498,8 @@ TEST_F(Yetki, AnotherAdministratorLetsTheFormerLastOneGo)
 {
     program.dmGenel->con.execute(QString::fromUtf8(SistemYoneticisiAdminDegil));
     program.dmGenel->con.execute(QString::fromUtf8(AyseAdmin));
-    program.dmGenel->con.execute(QStringLiteral(
-        "UPDATE PERSONEL SET KULLANICI_ADI = 'emre', SIFRE = 'gizli', YONETICI_YETKI = 1 WHERE ADI = 'Emre'"));
+    program.dmGenel->con.execute(QStringLiteral("UPDATE PERSONEL SET KULLANICI_ADI = 'emre', SIFRE = "
+                                                "'gizli', YONETICI_YETKI = 1 WHERE ADI = 'Emre'"));
     personel().refresh();
     personeleGit(QStringLiteral("Ayşe Demir"));
     const int ayse = id();
@@ -506,8 +522,8 @@ struct BaslangicCase
 
 void PrintTo(const BaslangicCase &c, std::ostream *os)
 {
-    *os << casetext::quoted(c.user) << " / " << casetext::quoted(c.password) << (c.yonetici ? " yönetici" : "")
-        << " -> " << casetext::quoted(c.messageStart);
+    *os << casetext::quoted(c.user) << " / " << casetext::quoted(c.password)
+        << (c.yonetici ? " yönetici" : "") << " -> " << casetext::quoted(c.messageStart);
 }
 
 class BaslangicKullanicisiYetkisi : public Yetki, public ::testing::WithParamInterface<BaslangicCase>
@@ -519,26 +535,28 @@ TEST_P(BaslangicKullanicisiYetkisi, IsNotChangedSoThatTheProgramCannotStart)
     const BaslangicCase &c = GetParam();
     personeleGit(QStringLiteral("Sistem Yöneticisi"));
     bool acikKaldi = false;
-    yetkiVer(QString::fromUtf8(c.user), QString::fromUtf8(c.password), QString::fromUtf8(c.password), c.yonetici,
-             &acikKaldi);
+    yetkiVer(QString::fromUtf8(c.user), QString::fromUtf8(c.password), QString::fromUtf8(c.password),
+             c.yonetici, &acikKaldi);
     EXPECT_TRUE(acikKaldi);
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().startsWith(QString::fromUtf8(c.messageStart))) << messages().first().toStdString();
+    EXPECT_TRUE(messages().first().startsWith(QString::fromUtf8(c.messageStart)))
+        << messages().first().toStdString();
     EXPECT_EQ(erisim(1), QStringLiteral("Vey|1|1"));
     EXPECT_TRUE(ana().VeyMsg->history().isEmpty());
 }
 
-const char *const BaslangicDegismez =
-    "Kullanıcı Yetkisi Değiştirilemedi.\r\n\"Sistem Yöneticisi\" programın açılışta giriş yaptığı kullanıcıdır; "
-    "kullanıcı adı ya da şifresi değiştirilirse program açılamaz.";
+const char *const BaslangicDegismez = "Kullanıcı Yetkisi Değiştirilemedi.\r\n\"Sistem Yöneticisi\" programın "
+                                      "açılışta giriş yaptığı kullanıcıdır; "
+                                      "kullanıcı adı ya da şifresi değiştirilirse program açılamaz.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BaslangicKullanicisiYetkisi,
     ::testing::Values(BaslangicCase{"Renaming", "Yonetici", "1", true, BaslangicDegismez},
                       BaslangicCase{"NewPassword", "Vey", "2", true, BaslangicDegismez},
-                      BaslangicCase{"TakingTheLastAdministratorFlag", "Vey", "1", false,
-                                    "Kullanıcı Yetkisi Değiştirilemedi.\r\n\"Sistem Yöneticisi\" programa yönetici "
-                                    "olarak girebilen son kullanıcıdır"}),
+                      BaslangicCase{
+                          "TakingTheLastAdministratorFlag", "Vey", "1", false,
+                          "Kullanıcı Yetkisi Değiştirilemedi.\r\n\"Sistem Yöneticisi\" programa yönetici "
+                          "olarak girebilen son kullanıcıdır"}),
     [](const ::testing::TestParamInfo<BaslangicCase> &info) { return std::string(info.param.name); });
 
 TEST_F(Yetki, TheStartUpUsersNameInOtherLettersAndTheSamePasswordAreNoChange)

@@ -276,7 +276,8 @@ TEST_P(PersonelKimlikNo, AWrongNumberIsWarnedAboutAndStoredOnlyWhenTheUserInsist
 INSTANTIATE_TEST_SUITE_P(
     Numaralar, PersonelKimlikNo,
     ::testing::Values(KimlikCase{"NineDigits", "123456789", "T.C. Kimlik No 11 haneli olmalıdır."},
-                      KimlikCase{"CheckDigitsWrong", "26090881375", "T.C. Kimlik No kontrol basamakları tutmuyor."},
+                      KimlikCase{"CheckDigitsWrong", "26090881375",
+                                 "T.C. Kimlik No kontrol basamakları tutmuyor."},
                       KimlikCase{"Valid", "10000000146", ""},
                       KimlikCase{"Empty", "", ""}),
     [](const ::testing::TestParamInfo<KimlikCase> &info) { return std::string(info.param.name); });

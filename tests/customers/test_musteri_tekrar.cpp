@@ -103,13 +103,17 @@ TEST_F(MusteriGeriDonus, AChoiceKeepsTheChosenCustomerWithTheWholeList)
     ASSERT_GE(musteri().find(QStringLiteral("MUSTERI_AD"), cinar), 0);
 
     int bulunan = -1;
-    musteriBul(QStringLiteral("Çınar"), [&](QWidget *) {
-        DataTree *tree = program.genel->tvMusteri;
-        const QModelIndex index = tree->model()->indexForRow(musteri().find(QStringLiteral("MUSTERI_AD"), cinar));
-        ASSERT_TRUE(index.isValid());
-        tree->view()->setCurrentIndex(index);
-        program.genel->AdvGlowButton1->click(); // "Seç ve Çık"
-    }, &bulunan);
+    musteriBul(
+        QStringLiteral("Çınar"),
+        [&](QWidget *) {
+            DataTree *tree = program.genel->tvMusteri;
+            const QModelIndex index =
+                tree->model()->indexForRow(musteri().find(QStringLiteral("MUSTERI_AD"), cinar));
+            ASSERT_TRUE(index.isValid());
+            tree->view()->setCurrentIndex(index);
+            program.genel->AdvGlowButton1->click(); // "Seç ve Çık"
+        },
+        &bulunan);
 
     EXPECT_GT(bulunan, 0);
     EXPECT_LT(bulunan, tumu);
@@ -126,11 +130,14 @@ TEST_F(MusteriGeriDonus, ShownAgainItShowsWhatAnotherDesktopSaved)
     const QString eskiTelefon = v().edtTlf1->text();
     const int kisiler = v().grMusteriKisi->model()->rowCount();
     const int tumu = musteri().recordCount();
-    digerMasaustu(QStringLiteral("UPDATE MUSTERI SET TEL = '0216 999 88 77', MUSTERI_AD_KISA = 'Yıldız Merkez' "
-                                 "WHERE ID = ") + id);
+    digerMasaustu(
+        QStringLiteral("UPDATE MUSTERI SET TEL = '0216 999 88 77', MUSTERI_AD_KISA = 'Yıldız Merkez' "
+                       "WHERE ID = ") +
+        id);
     digerMasaustu(QStringLiteral("INSERT INTO KISI (MUSTERI_ID, ADI, SOYADI, TEL) VALUES (") + id +
                   QStringLiteral(", 'Selin', 'Aksoy', '0216 999 88 78')"));
-    digerMasaustu(QStringLiteral("INSERT INTO MUSTERI (MUSTERI_AD, PARENT_ID) VALUES ('Yeni Komşu Ltd.', -1)"));
+    digerMasaustu(
+        QStringLiteral("INSERT INTO MUSTERI (MUSTERI_AD, PARENT_ID) VALUES ('Yeni Komşu Ltd.', -1)"));
     EXPECT_EQ(v().edtTlf1->text(), eskiTelefon) << "nothing re-read while the view stays";
 
     gizleVeGoster();
