@@ -1272,7 +1272,8 @@ void TfrmKodTablolari::lcOzellikUrunGrubuPropertiesEditValueChanged()
 {
     const QVariant grup = lcOzellikUrunGrubu->editValue();
     try {
-        for (DataSet *liste : {&qryOzellikTanim, &qryOzellikBasliklari}) {
+        // The headings first: the focused row's heading is chosen from them.
+        for (DataSet *liste : {&qryOzellikBasliklari, &qryOzellikTanim}) {
             liste->close();
             if (grup.isNull())
                 continue;
@@ -1283,6 +1284,7 @@ void TfrmKodTablolari::lcOzellikUrunGrubuPropertiesEditValueChanged()
         SetHataGoster(error);
     }
     tvOzellikTanim->expandAll();
+    m_odakliOzellik = QVariant();
     ozellikSecildi();
 }
 

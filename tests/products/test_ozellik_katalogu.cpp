@@ -74,6 +74,13 @@ protected:
 
 TEST_F(OzellikKatalogu, AHeadingAndItsFeatureAreAddedToTheGroupAndOfferedOnTheProductView)
 {
+    // The group's catalogue opens on its first heading, ready for a feature under it.
+    EXPECT_EQ(agacMetinleri(), (QStringList{QStringLiteral("2.8 mm Sabit"), QStringLiteral("4 MP"),
+                                            QStringLiteral("8 MP (4K)"), QStringLiteral("Kablo Girişli"),
+                                            QStringLiteral("Lens"), QStringLiteral("Çözünürlük")}));
+    EXPECT_EQ(kod().lcOzellikBaslik->text(), QStringLiteral("Çözünürlük"));
+    EXPECT_EQ(kod().edtOzellikYeniAd->text(), QStringLiteral("Çözünürlük"));
+
     kod().edtOzellikBaslik->setText(QStringLiteral("  Gece Görüşü "));
     kod().edtOzellikBaslik->button(0)->click();
     EXPECT_EQ(alerts().last(), Alert(QStringLiteral("Özellik Başlığı Kayıt İşlemi"),
