@@ -62,6 +62,7 @@ TfrmCagri::TfrmCagri(QWidget *parent) : QWidget(parent)
     kalin.setPointSizeF(kalin.pointSizeF() * 1.3);
     lblBaslik->setFont(kalin);
     lblDurum = yeni<QLabel>("lblDurum", this);
+    lblDurum->setWordWrap(true);
     lblDetay = yeni<QLabel>("lblDetay", this);
     lblDetay->setWordWrap(true);
     lblDetay->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -81,8 +81,13 @@ TCagriListesi::TCagriListesi(QWidget *parent) : QWidget(parent)
     dikey->setContentsMargins(4, 4, 4, 4);
 
     pnlFiltre = yeni<QWidget>("pnlFiltre", this);
-    auto *filtreler = new QHBoxLayout(pnlFiltre);
-    filtreler->setContentsMargins(0, 0, 0, 0);
+    // Two rows: the quick filters, then the date range, technician and state.
+    auto *satirlar = new QVBoxLayout(pnlFiltre);
+    satirlar->setContentsMargins(0, 0, 0, 0);
+    auto *filtreler = new QHBoxLayout;
+    auto *secimler = new QHBoxLayout;
+    satirlar->addLayout(filtreler);
+    satirlar->addLayout(secimler);
     btnAcik = hizliFiltre(this, "btnAcik", QStringLiteral("Açık"));
     btnAcik->setChecked(true);
     btnBenim = hizliFiltre(this, "btnBenim", QStringLiteral("Benim"));
@@ -108,15 +113,20 @@ TCagriListesi::TCagriListesi(QWidget *parent) : QWidget(parent)
     lcDurum->setListSource(&qryDurum);
     lcDurum->setPlaceholderText(QStringLiteral("Durum"));
     btnYenile = dugme(this, "btnYenile", QStringLiteral("Yenile"), QStyle::SP_BrowserReload);
-    for (QWidget *w : std::initializer_list<QWidget *>{btnAcik, btnBenim, btnGecikenler, btnBugun, cbTarih,
-                                                       edtTarihBas, edtTarihBit})
-        filtreler->addWidget(w);
-    filtreler->addWidget(new QLabel(QStringLiteral("Teknisyen:"), this));
-    filtreler->addWidget(lcTeknisyen);
-    filtreler->addWidget(new QLabel(QStringLiteral("Durum:"), this));
-    filtreler->addWidget(lcDurum);
+    for (QPushButton *b : {btnAcik, btnBenim, btnGecikenler, btnBugun}) {
+        b->setMinimumWidth(b->sizeHint().width());
+        filtreler->addWidget(b);
+    }
     filtreler->addWidget(btnYenile);
     filtreler->addStretch(1);
+    for (QWidget *w : std::initializer_list<QWidget *>{cbTarih, edtTarihBas, edtTarihBit}) {
+        w->setMinimumWidth(w->sizeHint().width());
+        secimler->addWidget(w);
+    }
+    secimler->addWidget(new QLabel(QStringLiteral("Teknisyen:"), this));
+    secimler->addWidget(lcTeknisyen, 1);
+    secimler->addWidget(new QLabel(QStringLiteral("Durum:"), this));
+    secimler->addWidget(lcDurum, 1);
     dikey->addWidget(pnlFiltre);
 
     grCagri = yeni<DataGrid>("grCagri", this);
