@@ -89,9 +89,11 @@ const char *const SistemUretecAdi = "SISTEM_ID_GEN";
 
 // A stored system read back into the entries.
 const QString SistemOkuSql =
-    QStringLiteral("SELECT KURUM_ID, TESLIM_ALAN_ID, TESLIM_EDEN_ID, BAS_TARIH, BIT_TARIH, CAGRI_SAYISI,\r\n"
-                   "  ACIKLAMA, FIRMA_TABELASI\r\n"
-                   "FROM SISTEM WHERE ID = :ID");
+    QStringLiteral("SELECT S.KURUM_ID, K.AD AS KURUM_AD, S.TESLIM_ALAN_ID, S.TESLIM_EDEN_ID, S.BAS_TARIH,\r\n"
+                   "  S.BIT_TARIH, S.CAGRI_SAYISI, S.ACIKLAMA, S.FIRMA_TABELASI\r\n"
+                   "FROM SISTEM S\r\n"
+                   "  LEFT JOIN KURUM K ON (K.ID = S.KURUM_ID)\r\n"
+                   "WHERE S.ID = :ID");
 const QString SistemTurleriSql = QStringLiteral("SELECT KOD_SISTEM_ID FROM SISTEMLER WHERE SISTEM_ID = :ID");
 const QString SistemGarantiSql =
     QStringLiteral("SELECT FIRST 1 GARANTI_BAS_TARIH, GARANTI_SURESI, ACIKLAMA FROM GARANTI\r\n"
@@ -127,6 +129,9 @@ const QString GirisSoruBasligi = QStringLiteral("Kaydedilmemiş Bilgiler");
 const QString AcmaSorusu =
     QStringLiteral("Ekrandaki kaydedilmemiş sistem bilgileri bırakılıp seçilen sistem açılsın mı?");
 const QString YeniSorusu = QStringLiteral("Ekrandaki kaydedilmemiş sistem bilgileri temizlensin mi?");
+const QString TasimaBasligi = QStringLiteral("Sistemi Başka Kuruma Taşıma");
+const QString TasimaSorusu =
+    QStringLiteral("Açık sistem \"%1\" kurumuna ait. Sistem \"%2\" kurumuna taşınarak kaydedilsin mi?");
 const QString NotMetni = QStringLiteral("Ürün,Fatura ve Garanti\nBilgilerini Kaydeder");
 const QString YeniNotMetni = QStringLiteral("Alanları Temizler");
 const QString NavigatorBilgisi = QStringLiteral("[RecordIndex] / [RecordCount]");
@@ -611,8 +616,20 @@ void TfrmSistem::btnKaydetUrunClick()
         return;
     }
     QString kurumAdi;
-    seciliKurumId(&kurumAdi);
+    const qint32 kurumId = seciliKurumId(&kurumAdi);
     const bool mevcut = m_acikSistemId != 0;
+    // The tree may have been moved on since the system was opened: a move is said out loud.
+    if (mevcut && kurumId != m_acikKurumId) {
+        TaskDialog soru(frmAna);
+        soru.setTitle(TasimaBasligi);
+        soru.setInstruction(TasimaSorusu.arg(m_acikKurumAdi, kurumAdi));
+        soru.addButton(QStringLiteral("Taşı ve Kaydet"));
+        soru.addButton(QStringLiteral("İptal"));
+        soru.setDefaultResult(101);
+        soru.setPosition(TaskDialog::Position::CenterOnScreen);
+        if (soru.execute() != 100)
+            return;
+    }
     qint32 sistemId = m_acikSistemId;
     try {
         if (!mevcut)
@@ -898,6 +915,8 @@ bool TfrmSistem::sistemAc(qint32 id)
     urunSatirlariniGoster();
 
     m_acikSistemId = id;
+    m_acikKurumId = sistem.fieldByName(QStringLiteral("KURUM_ID")).asInteger();
+    m_acikKurumAdi = sistem.fieldByName(QStringLiteral("KURUM_AD")).asString();
     m_acikImza = girisImzasi();
     const int satir = m_kurumSistem->isActive() ? m_kurumSistem->find(QStringLiteral("ID"), id) : -1;
     durumGoster(

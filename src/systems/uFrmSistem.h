@@ -148,6 +148,9 @@ private:
     DataSource *m_kurumSistemKaynagi;
     qint32 m_sonSistemId = 0;
     qint32 m_acikSistemId = 0;
+    // The institution the opened system was stored under.
+    qint32 m_acikKurumId = 0;
+    QString m_acikKurumAdi;
     // The entries as they were when the view was empty, and when the open system was read.
     QString m_bosImza;
     QString m_acikImza;

@@ -590,6 +590,40 @@ TEST_F(Sistem, OpeningASystemOverTypedEntriesAsksFirst)
     EXPECT_EQ(view().lblSisDurum->text(), QStringLiteral("Yeni Sistem"));
 }
 
+// The tree moved on to another institution after the system was opened: saving there
+// moves the system, so it is asked first.
+TEST_F(Sistem, AnOpenedSystemIsMovedToAnotherInstitutionOnlyWhenConfirmed)
+{
+    const qint32 id = urunluSistemKaydet();
+    ASSERT_GT(id, 0);
+    kurumSec(CinarKoleji);
+    sistemiAc(id);
+    ASSERT_EQ(view().acikSistemId(), id);
+    const QString atasehir = QStringLiteral("Ataşehir Tıp Merkezi");
+    kurumSec(atasehir);
+    const int uyariSayisi = uyarilar().size();
+
+    TaskDialog::queueAnswer(101);
+    view().btnKaydetUrun->click();
+    EXPECT_EQ(TaskDialog::history().last().instruction,
+              QStringLiteral("Açık sistem \"Çınar Koleji\" kurumuna ait. Sistem \"Ataşehir Tıp Merkezi\" "
+                             "kurumuna taşınarak kaydedilsin mi?"));
+    EXPECT_EQ(sayi(QStringLiteral("SELECT KURUM_ID FROM SISTEM WHERE ID = %1").arg(id)),
+              kurumId(CinarKoleji));
+    EXPECT_EQ(uyarilar().size(), uyariSayisi);
+    EXPECT_EQ(view().acikSistemId(), id) << "İptal keeps the system open with its entries";
+    EXPECT_EQ(urunSatirlari().size(), 3);
+
+    TaskDialog::queueAnswer(100);
+    view().btnKaydetUrun->click();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT KURUM_ID FROM SISTEM WHERE ID = %1").arg(id)), kurumId(atasehir));
+    EXPECT_EQ(uyarilar().last().second,
+              QStringLiteral("\"Ataşehir Tıp Merkezi\" Sistem Bilgisi Güncellendi"));
+    EXPECT_EQ(kayitliUrunler(id).size(), 3);
+    EXPECT_GE(view().qryKurumSistem()->find(QStringLiteral("ID"), id), 0)
+        << "listed under its new institution";
+}
+
 TEST_F(Sistem, AnOpenedSystemDeletedElsewhereIsNotStoredAgain)
 {
     const qint32 id = urunluSistemKaydet();
