@@ -221,11 +221,15 @@ void ServisModulunuKaydet(TfrmAna *ana)
         SetSayfaGoster(ServisGorunumu()->syfCagriListesi);
     });
     QObject::connect(m.ozet, &TAcikCagrilar::gecikenlerSecildi, gecikenler, &QAction::trigger);
-    // The counts are read once the main connection is up (the start attaches after the window is built).
-    if (DmGenel)
-        QObject::connect(&DmGenel->con, &SqlConnection::connectedChanged, m.ozet, [](bool bagli) {
+    // The counts are read once the main connection is up: the data modules come after this
+    // window, and the start attaches (and brings the schema up to date) after that.
+    QTimer::singleShot(0, m.ozet, [] {
+        if (!DmGenel)
+            return;
+        ozetiYenile();
+        QObject::connect(&DmGenel->con, &SqlConnection::connectedChanged, modul().ozet, [](bool bagli) {
             if (bagli)
-                QTimer::singleShot(0, [] { ozetiYenile(); });
+                QTimer::singleShot(0, modul().ozet, [] { ozetiYenile(); });
         });
-    QTimer::singleShot(0, [] { ozetiYenile(); });
+    });
 }
