@@ -2,11 +2,44 @@
 
 #include "controls/widgets/PictureView.h"
 
-#include <QEvent>
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 TTamEkran *TamEkran = nullptr;
+
+namespace {
+
+const QString NormalEkranMetni = QStringLiteral("Normal Ekran için: <Mouse Sol Tuşunu Çift Tıklayın>");
+const QString SigdirMetni = QStringLiteral("Ekrana Sığdır");
+const QString SigdirIpucu = QStringLiteral("Resmin tamamını ekrana sığdırır (Ctrl+0).");
+const QString GercekBoyutMetni = QStringLiteral("Gerçek Boyut (1:1)");
+const QString GercekBoyutIpucu =
+    QStringLiteral("Resmi gerçek boyutunda gösterir; kaydırma çubuklarıyla, fare tekerleğiyle ya da "
+                   "resmi sürükleyerek gezebilirsiniz (Ctrl+1).");
+const QString YakinlastirMetni = QStringLiteral("Yakınlaştır");
+const QString YakinlastirIpucu = QStringLiteral("Yakınlaştırır (Ctrl++ ya da Ctrl basılıyken fare tekerleği).");
+const QString UzaklastirMetni = QStringLiteral("Uzaklaştır");
+const QString UzaklastirIpucu = QStringLiteral("Uzaklaştırır (Ctrl+- ya da Ctrl basılıyken fare tekerleği).");
+const QString IpucuMetni =
+    QStringLiteral("Ctrl + tekerlek: yakınlaştır/uzaklaştır · Tekerlek ya da sürükleme: kaydır");
+const QString SigdirildiMetni = QStringLiteral("Sığdırıldı (%1)");
+
+// "%150" as a Turkish reader writes a percentage.
+QString yuzde(double oran)
+{
+    return QStringLiteral("%") + QLocale().toString(qRound(oran * 100));
+}
+
+} // namespace
 
 TTamEkran::TTamEkran(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -19,24 +52,74 @@ TTamEkran::TTamEkran(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     QPalette zemin = ImageEnView1->palette();
     zemin.setColor(QPalette::Window, Qt::black);
     ImageEnView1->setPalette(zemin);
+    ImageEnView1->setZoomable(true);
 
-    GradientLabel1 =
-        new QLabel(QStringLiteral("Normal Ekran için: <Mouse Sol Tuşunu Çift Tıklayın>"), ImageEnView1);
+    pnlAlt = new QWidget(this);
+    pnlAlt->setObjectName(QStringLiteral("pnlAlt"));
+    pnlAlt->setAttribute(Qt::WA_StyledBackground);
+    pnlAlt->setStyleSheet(QStringLiteral(
+        "#pnlAlt { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0b2545, stop:1 #3d7bbf); }"
+        " #pnlAlt QLabel { color: white; }"));
+
+    actSigdir = new QAction(SigdirMetni, this);
+    actSigdir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    actGercekBoyut = new QAction(GercekBoyutMetni, this);
+    actGercekBoyut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    actYakinlastir = new QAction(YakinlastirMetni, this);
+    actYakinlastir->setShortcuts(QKeySequence::ZoomIn);
+    actUzaklastir = new QAction(UzaklastirMetni, this);
+    actUzaklastir->setShortcuts(QKeySequence::ZoomOut);
+    const std::pair<QAction *, QString> ipuclari[] = {{actSigdir, SigdirIpucu},
+                                                      {actGercekBoyut, GercekBoyutIpucu},
+                                                      {actYakinlastir, YakinlastirIpucu},
+                                                      {actUzaklastir, UzaklastirIpucu}};
+    for (const auto &[komut, ipucu] : ipuclari) {
+        komut->setToolTip(ipucu);
+        komut->setStatusTip(ipucu);
+        addAction(komut); // the shortcuts work wherever the focus is in the viewer
+    }
+    actSigdir->setCheckable(true);
+    actGercekBoyut->setCheckable(true);
+    connect(actSigdir, &QAction::triggered, ImageEnView1, &PictureView::fitToView);
+    connect(actGercekBoyut, &QAction::triggered, ImageEnView1, &PictureView::showActualSize);
+    connect(actYakinlastir, &QAction::triggered, ImageEnView1, [this] { ImageEnView1->zoomIn(); });
+    connect(actUzaklastir, &QAction::triggered, ImageEnView1, [this] { ImageEnView1->zoomOut(); });
+    connect(ImageEnView1, &PictureView::zoomChanged, this, &TTamEkran::yakinligiGoster);
+    connect(ImageEnView1, &PictureView::pictureChanged, this, &TTamEkran::yakinligiGoster);
+
+    btnSigdir = komutDugmesi(actSigdir, "btnSigdir");
+    btnGercekBoyut = komutDugmesi(actGercekBoyut, "btnGercekBoyut");
+    btnUzaklastir = komutDugmesi(actUzaklastir, "btnUzaklastir");
+    btnYakinlastir = komutDugmesi(actYakinlastir, "btnYakinlastir");
+    lblYakinlik = new QLabel(pnlAlt);
+    lblYakinlik->setObjectName(QStringLiteral("lblYakinlik"));
+    lblYakinlik->setTextFormat(Qt::PlainText);
+    lblYakinlik->setMinimumWidth(lblYakinlik->fontMetrics().horizontalAdvance(SigdirildiMetni.arg("%1000")));
+    lblIpucu = new QLabel(IpucuMetni, pnlAlt);
+    lblIpucu->setObjectName(QStringLiteral("lblIpucu"));
+    lblIpucu->setTextFormat(Qt::PlainText);
+
+    GradientLabel1 = new QLabel(NormalEkranMetni, pnlAlt);
     GradientLabel1->setObjectName(QStringLiteral("GradientLabel1"));
     GradientLabel1->setTextFormat(Qt::PlainText);
     GradientLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    GradientLabel1->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; padding: 4px 8px;"
-        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0b2545, stop:1 #3d7bbf); }"));
-    // Double clicks on the label reach the view behind it.
-    GradientLabel1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto *alt = new QHBoxLayout(pnlAlt);
+    alt->setContentsMargins(8, 2, 8, 2);
+    for (QWidget *parca : std::initializer_list<QWidget *>{btnSigdir, btnGercekBoyut, btnUzaklastir,
+                                                           btnYakinlastir, lblYakinlik, lblIpucu})
+        alt->addWidget(parca);
+    alt->addStretch();
+    alt->addWidget(GradientLabel1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ImageEnView1);
+    layout->setSpacing(0);
+    layout->addWidget(ImageEnView1, 1);
+    layout->addWidget(pnlAlt);
 
-    ImageEnView1->installEventFilter(this);
     connect(ImageEnView1, &PictureView::doubleClicked, this, &TTamEkran::ImageEnView1DblClick);
+    yakinligiGoster();
     TamEkran = this;
 }
 
@@ -46,26 +129,34 @@ TTamEkran::~TTamEkran()
         TamEkran = nullptr;
 }
 
+QToolButton *TTamEkran::komutDugmesi(QAction *komut, const char *ad)
+{
+    auto *dugme = new QToolButton(pnlAlt);
+    dugme->setObjectName(QLatin1String(ad));
+    dugme->setDefaultAction(komut);
+    dugme->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    dugme->setFocusPolicy(Qt::NoFocus); // the keys stay with the picture
+    return dugme;
+}
+
+void TTamEkran::yakinligiGoster()
+{
+    const bool resimVar = !ImageEnView1->isEmpty();
+    const bool sigdirildi = ImageEnView1->isFitted();
+    const double oran = ImageEnView1->zoomFactor();
+    for (QAction *komut : {actSigdir, actGercekBoyut, actYakinlastir, actUzaklastir})
+        komut->setEnabled(resimVar);
+    actSigdir->setChecked(sigdirildi);
+    actGercekBoyut->setChecked(!sigdirildi && std::abs(oran - 1.0) < 1e-9);
+    actYakinlastir->setEnabled(resimVar && oran < PictureView::maximumZoom);
+    actUzaklastir->setEnabled(resimVar && oran > PictureView::minimumZoom);
+    lblYakinlik->setText(!resimVar ? QString() : sigdirildi ? SigdirildiMetni.arg(yuzde(oran)) : yuzde(oran));
+}
+
 void TTamEkran::showEvent(QShowEvent *event)
 {
-    etiketiYerlestir();
-    // The picture is always fitted to the screen, so there is nothing to drag; the hand says it may be.
-    ImageEnView1->setCursor(Qt::OpenHandCursor);
+    ImageEnView1->setFocus();
     QDialog::showEvent(event);
-}
-
-bool TTamEkran::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ImageEnView1 && event->type() == QEvent::Resize)
-        etiketiYerlestir();
-    return QDialog::eventFilter(watched, event);
-}
-
-void TTamEkran::etiketiYerlestir()
-{
-    // From the view's left edge, docked along its bottom.
-    const int height = GradientLabel1->sizeHint().height();
-    GradientLabel1->setGeometry(0, ImageEnView1->height() - height, ImageEnView1->width(), height);
 }
 
 void TTamEkran::ImageEnView1DblClick()
@@ -80,7 +171,13 @@ void SetTamEkranGoster(PictureView *view)
     TamEkran->ImageEnView1->clear();
     if (view && !view->isEmpty())
         TamEkran->ImageEnView1->setImage(view->image());
+    // Each showing opens with the whole picture on the screen.
+    TamEkran->ImageEnView1->fitToView();
     TamEkran->ImageEnView1->update();
     TamEkran->setWindowState(TamEkran->windowState() | Qt::WindowMaximized);
+    // The whole screen also where no window manager maximises (a bare X display).
+    const QWidget *sahip = TamEkran->parentWidget();
+    if (const QScreen *ekran = sahip && sahip->screen() ? sahip->screen() : QGuiApplication::primaryScreen())
+        TamEkran->setGeometry(ekran->availableGeometry());
     TamEkran->exec();
 }

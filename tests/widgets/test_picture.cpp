@@ -12,13 +12,17 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -302,6 +306,178 @@ TEST_F(DbPictureTest, BrowseStateLeavesTheField)
     ASSERT_TRUE(view.loadFromFile(png));
     EXPECT_EQ(people.state(), DataSetState::Edit);
     people.cancel();
+}
+
+// --- Zoom and scrolling ----------------------------------------------------------------
+
+// Each pixel a colour of its own, so that what is shown can be traced back to the picture.
+QImage traceable(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, ((x / 256) << 4) | (y / 256)));
+    }
+    return image;
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void sendWheel(QWidget *widget, const QPoint &at, int notches, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(QPointF(at), widget->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+class ZoomTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view.setZoomable(true);
+        view.resize(300, 200);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.setImage(picture);
+    }
+    void TearDown() override { view.hide(); }
+
+    // Whether the view shows the picture's pixel `at` (in picture pixels) at screen point `where`.
+    bool shows(const QPoint &where, const QPoint &at)
+    {
+        return view.grab().toImage().pixel(where) == picture.pixel(at);
+    }
+    // The picture's point under a view position, in picture pixels.
+    QPointF pictureAt(const QPoint &where) const
+    {
+        return QPointF(where - view.pictureRect().topLeft()) / view.zoomFactor();
+    }
+
+    const QImage picture = traceable(QSize(900, 600));
+    PictureView view;
+};
+
+TEST_F(ZoomTest, ActualSizeShowsEveryPixelAndScrolls)
+{
+    EXPECT_TRUE(view.isFitted());
+    EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.0 / 3);
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    QSignalSpy zoomed(&view, &PictureView::zoomChanged);
+
+    view.showActualSize();
+    EXPECT_FALSE(view.isFitted());
+    EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.0);
+    ASSERT_EQ(zoomed.count(), 1);
+    EXPECT_EQ(zoomed.first().at(1).toBool(), false);
+    ASSERT_TRUE(view.horizontalScrollBar()->isVisible());
+    ASSERT_TRUE(view.verticalScrollBar()->isVisible());
+    const QRect area = view.viewArea();
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 900 - area.width());
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 600 - area.height());
+    // The picture's centre stays in the middle: the 1:1 picture is entered where it was looked at.
+    // (within a pixel of the fitted view: three of the picture's)
+    EXPECT_NEAR(pictureAt(area.center()).x(), 450, 4);
+    EXPECT_NEAR(pictureAt(area.center()).y(), 300, 4);
+
+    // Pixel for pixel from the top left ...
+    view.setScrollPosition(QPoint(0, 0));
+    EXPECT_TRUE(shows(QPoint(0, 0), QPoint(0, 0)));
+    EXPECT_TRUE(shows(QPoint(123, 77), QPoint(123, 77)));
+    // ... to the bottom right, and no further.
+    view.setScrollPosition(QPoint(5000, 5000));
+    EXPECT_EQ(view.scrollPosition(), QPoint(900 - area.width(), 600 - area.height()));
+    EXPECT_TRUE(shows(area.bottomRight(), QPoint(899, 599)));
+}
+
+TEST_F(ZoomTest, DragWheelAndKeysScrollTheEnlargedPicture)
+{
+    view.showActualSize();
+    view.setScrollPosition(QPoint(100, 100));
+
+    // Dragged by the mouse: the picture follows the pointer.
+    EXPECT_EQ(view.cursor().shape(), Qt::OpenHandCursor);
+    sendMouse(&view, QEvent::MouseButtonPress, QPoint(150, 120), Qt::LeftButton);
+    EXPECT_EQ(view.cursor().shape(), Qt::ClosedHandCursor);
+    sendMouse(&view, QEvent::MouseMove, QPoint(100, 80), Qt::LeftButton);
+    sendMouse(&view, QEvent::MouseButtonRelease, QPoint(100, 80), Qt::NoButton);
+    EXPECT_EQ(view.scrollPosition(), QPoint(150, 140));
+    EXPECT_EQ(view.cursor().shape(), Qt::OpenHandCursor);
+
+    // The wheel scrolls down, with Shift sideways; the zoom stays.
+    const int line = view.verticalScrollBar()->singleStep();
+    sendWheel(&view, QPoint(50, 50), -1, Qt::NoModifier);
+    EXPECT_EQ(view.scrollPosition(), QPoint(150, 140 + 3 * line));
+    sendWheel(&view, QPoint(50, 50), 1, Qt::ShiftModifier);
+    EXPECT_EQ(view.scrollPosition(), QPoint(150 - 3 * line, 140 + 3 * line));
+    EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.0);
+
+    // The keys too.
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(view.scrollPosition(), QPoint(0, 0));
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_EQ(view.scrollPosition(), QPoint(view.horizontalScrollBar()->singleStep(), line));
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    EXPECT_EQ(view.scrollPosition().y(), line + view.verticalScrollBar()->pageStep());
+}
+
+TEST_F(ZoomTest, CtrlWheelZoomsAroundThePointerAndFitGoesBack)
+{
+    const QPoint pointer(80, 60);
+    const QPointF under = pictureAt(pointer);
+    sendWheel(&view, pointer, 1, Qt::ControlModifier);
+    EXPECT_FALSE(view.isFitted());
+    EXPECT_NEAR(view.zoomFactor(), 1.0 / 3 * PictureView::zoomStep, 1e-9);
+    EXPECT_NEAR(pictureAt(pointer).x(), under.x(), 1.0) << "the point under the pointer stays there";
+    EXPECT_NEAR(pictureAt(pointer).y(), under.y(), 1.0);
+
+    for (int i = 0; i < 3; ++i)
+        sendWheel(&view, pointer, 1, Qt::ControlModifier);
+    EXPECT_NEAR(view.zoomFactor(), 1.0 / 3 * std::pow(PictureView::zoomStep, 4), 1e-9);
+    EXPECT_NEAR(pictureAt(pointer).x(), under.x(), 1.0);
+    EXPECT_NEAR(pictureAt(pointer).y(), under.y(), 1.0);
+
+    // Bounded both ways.
+    for (int i = 0; i < 40; ++i)
+        sendWheel(&view, pointer, 1, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.zoomFactor(), PictureView::maximumZoom);
+    for (int i = 0; i < 80; ++i)
+        view.zoomOut();
+    EXPECT_DOUBLE_EQ(view.zoomFactor(), PictureView::minimumZoom);
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible()) << "nothing to scroll when it is small";
+
+    view.fitToView();
+    EXPECT_TRUE(view.isFitted());
+    EXPECT_EQ(view.pictureRect(), PictureView::fittedRect(picture.size(), view.contentsRect()));
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+
+    // A new picture is shown whole.
+    view.showActualSize();
+    view.setImage(traceable(QSize(400, 800)));
+    EXPECT_TRUE(view.isFitted());
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+}
+
+TEST_F(PictureTest, AViewNotZoomableKeepsFittingThePicture)
+{
+    PictureView view;
+    view.resize(100, 80);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setImage(traceable(QSize(400, 320)));
+    sendWheel(&view, QPoint(50, 40), 2, Qt::ControlModifier);
+    sendMouse(&view, QEvent::MouseButtonPress, QPoint(50, 40), Qt::LeftButton);
+    sendMouse(&view, QEvent::MouseMove, QPoint(10, 10), Qt::LeftButton);
+    sendMouse(&view, QEvent::MouseButtonRelease, QPoint(10, 10), Qt::NoButton);
+    EXPECT_TRUE(view.isFitted());
+    EXPECT_EQ(view.pictureRect(), QRect(0, 0, 100, 80));
+    EXPECT_EQ(view.horizontalScrollBar(), nullptr);
 }
 
 } // namespace
