@@ -5,9 +5,9 @@
 #include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
 #include "common/uTamEkran.h"
+#include "controls/data/TurkishText.h"
 #include "controls/sql/SqlConnection.h"
 #include "controls/sql/SqlStatement.h"
-#include "controls/data/TurkishText.h"
 #include "controls/widgets/AlertManager.h"
 #include "controls/widgets/DataTree.h"
 #include "controls/widgets/DateEdit.h"
@@ -44,10 +44,10 @@ const QString UrunSilSql = QStringLiteral("DELETE FROM URUN WHERE ID =");
 // The product's own rows, deleted with it.
 const QStringList UrunBagliSilmeler = {QStringLiteral("DELETE FROM URUN_OZELLIK WHERE URUN_ID ="),
                                        QStringLiteral("DELETE FROM DOSYALAR WHERE URUN_ID =")};
-const QString UrunOzellikleriSql = QStringLiteral(
-    "SELECT KOD_OZELLIK.ID, KOD_OZELLIK.AD FROM URUN_OZELLIK\r\n"
-    "INNER JOIN KOD_OZELLIK ON (URUN_OZELLIK.OZELLIK_ID = KOD_OZELLIK.ID)\r\n"
-    "WHERE URUN_OZELLIK.URUN_ID = :ID ORDER BY KOD_OZELLIK.ID");
+const QString UrunOzellikleriSql =
+    QStringLiteral("SELECT KOD_OZELLIK.ID, KOD_OZELLIK.AD FROM URUN_OZELLIK\r\n"
+                   "INNER JOIN KOD_OZELLIK ON (URUN_OZELLIK.OZELLIK_ID = KOD_OZELLIK.ID)\r\n"
+                   "WHERE URUN_OZELLIK.URUN_ID = :ID ORDER BY KOD_OZELLIK.ID");
 const QString UrunFotoSql =
     QStringLiteral("SELECT FIRST 1 DOSYA, AD FROM DOSYALAR WHERE URUN_ID = :ID ORDER BY ID DESC");
 // Databases made before installations listed their products have no such table.
@@ -66,8 +66,9 @@ const QString KayitYapilamadi = QStringLiteral("Kayıt İşlemi Yapılamadı!");
 const QString UrunEksikMesaji = QStringLiteral("Ürün Adı ve Ürün Grubu Alanları Dolu Olmalıdır.");
 const QString OzellikKaydedilemedi =
     QStringLiteral("Ürünün özellikleri ve fotoğrafı kaydedilemediği için ürün de kaydedilmedi.");
-const QString OzellikKaydedilemediUrunKaldi = QStringLiteral(
-    "Ürün kaydedildi; ancak özellikleri ve fotoğrafı kaydedilemedi. Özellikleri ürün listesinden kontrol ediniz.");
+const QString OzellikKaydedilemediUrunKaldi =
+    QStringLiteral("Ürün kaydedildi; ancak özellikleri ve fotoğrafı kaydedilemedi. Özellikleri ürün "
+                   "listesinden kontrol ediniz.");
 const QString UrunKayitBasligi = QStringLiteral("Ürün Kayıt İşlemi");
 const QString UrunKaydedildi = QStringLiteral(" Ürünü Kaydedildi");
 const QString UrunAcilamadi = QStringLiteral("Ürün Açılamadı!");
@@ -513,8 +514,8 @@ void TfrmUrunKayit::ekleBekle(Ekleme ekleme)
     m_bekleyenEkleme = Ekleme::Yok;
     if (!DmGenel)
         return;
-    const QString tablo = ekleme == Ekleme::Model ? QStringLiteral("KOD_MARKA_MODEL")
-                                                  : QStringLiteral("KOD_URUN_GRUBU");
+    const QString tablo =
+        ekleme == Ekleme::Model ? QStringLiteral("KOD_MARKA_MODEL") : QStringLiteral("KOD_URUN_GRUBU");
     try {
         m_eklemeOncekiEnBuyuk =
             DmGenel->con.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM ") + tablo).toLongLong();
@@ -537,7 +538,8 @@ void TfrmUrunKayit::listeleriYenile()
         return;
     // Re-read in place: the chosen rows stay chosen where they still exist.
     try {
-        for (DataSet *liste : {&DmKod->qryUrunGrubu, &DmKod->qryUrunGrubuAlt, &DmKod->qryMarka, &DmKod->qryModel}) {
+        for (DataSet *liste :
+             {&DmKod->qryUrunGrubu, &DmKod->qryUrunGrubuAlt, &DmKod->qryMarka, &DmKod->qryModel}) {
             if (liste->isActive())
                 liste->refresh();
         }
@@ -553,18 +555,19 @@ void TfrmUrunKayit::bekleyenEklemeyiSec()
     const Ekleme ekleme = std::exchange(m_bekleyenEkleme, Ekleme::Yok);
     if (ekleme == Ekleme::Yok)
         return;
-    const QString tablo = ekleme == Ekleme::Model ? QStringLiteral("KOD_MARKA_MODEL")
-                                                  : QStringLiteral("KOD_URUN_GRUBU");
-    const QString seviye = ekleme == Ekleme::Grup ? QStringLiteral("PARENT_ID = -1")
-                                                  : QStringLiteral("PARENT_ID <> -1");
+    const QString tablo =
+        ekleme == Ekleme::Model ? QStringLiteral("KOD_MARKA_MODEL") : QStringLiteral("KOD_URUN_GRUBU");
+    const QString seviye =
+        ekleme == Ekleme::Grup ? QStringLiteral("PARENT_ID = -1") : QStringLiteral("PARENT_ID <> -1");
     QVariant id;
     QVariant ust;
     try {
         DataSet yeniler;
         yeniler.setConnection(&DmGenel->con);
-        yeniler.setSql(QStringLiteral("SELECT FIRST 1 ID, PARENT_ID FROM %1 WHERE ID > %2 AND AKTIF = 1 AND %3 "
-                                      "ORDER BY ID DESC")
-                           .arg(tablo, QString::number(m_eklemeOncekiEnBuyuk), seviye));
+        yeniler.setSql(
+            QStringLiteral("SELECT FIRST 1 ID, PARENT_ID FROM %1 WHERE ID > %2 AND AKTIF = 1 AND %3 "
+                           "ORDER BY ID DESC")
+                .arg(tablo, QString::number(m_eklemeOncekiEnBuyuk), seviye));
         yeniler.open();
         if (yeniler.isEmpty())
             return; // nothing was added: the lists stay as chosen
@@ -619,7 +622,9 @@ void TfrmUrunKayit::satiraYaz()
         qryUrun.fieldByName(QLatin1String(alan)).setValue(deger);
     };
     auto metin = [](const QString &text) { return dolu(text) ? QVariant(text.trimmed()) : QVariant(); };
-    auto tarih = [](const DateEdit *editor) { return editor->date().isValid() ? QVariant(editor->date()) : QVariant(); };
+    auto tarih = [](const DateEdit *editor) {
+        return editor->date().isValid() ? QVariant(editor->date()) : QVariant();
+    };
     const int paraBirimi = cmbParaBirimi->currentIndex();
     const bool yeni = qryUrun.state() == DataSetState::Insert;
     yaz("URUN_ADI", metin(edtUrunAdi->text()));
@@ -659,7 +664,9 @@ QVariant TfrmUrunKayit::muadilDegeri() const
     // Whether a product may be replaced by an equivalent is a property of its group.
     for (const LookupComboBox *liste : {static_cast<const LookupComboBox *>(edtUrunGrubuAlt),
                                         static_cast<const LookupComboBox *>(edtUrunGrubu)}) {
-        const int satir = liste->currentIndex() >= 0 ? liste->listSource()->find(QStringLiteral("ID"), liste->editValue()) : -1;
+        const int satir = liste->currentIndex() >= 0
+                              ? liste->listSource()->find(QStringLiteral("ID"), liste->editValue())
+                              : -1;
         if (satir < 0)
             continue;
         DataSet *gruplar = liste->listSource();
@@ -714,8 +721,9 @@ void TfrmUrunKayit::btnKaydetUrunClick()
 {
     VeriModulleriniBagla();
     // Dates typed but not yet taken are taken now; one that is no date stops the save.
-    const std::pair<DateEdit *, QString> tarihler[] = {{edtAlisTarihi, QStringLiteral("Alış Tarihi")},
-                                                       {edtGarantiTarihi, QStringLiteral("Garanti Başlangıç Tarihi")}};
+    const std::pair<DateEdit *, QString> tarihler[] = {
+        {edtAlisTarihi, QStringLiteral("Alış Tarihi")},
+        {edtGarantiTarihi, QStringLiteral("Garanti Başlangıç Tarihi")}};
     for (const auto &[tarih, ad] : tarihler) {
         if (tarih == edtGarantiTarihi && !gbGaranti->isChecked())
             continue;
@@ -863,7 +871,8 @@ bool TfrmUrunKayit::urunAc(const QVariant &urunId)
     gbGaranti->setChecked(qryUrun.value(QStringLiteral("GARANTI")).toInt() == 1);
     edtGarantiTarihi->setDate(tarih("GARANTI_BASLANGIC"));
     const QVariant sure = qryUrun.value(QStringLiteral("GARANTI_SURESI"));
-    edtGarantiSuresi->setValue(sure.isNull() ? std::optional<qint64>(2) : std::optional<qint64>(sure.toLongLong()));
+    edtGarantiSuresi->setValue(sure.isNull() ? std::optional<qint64>(2)
+                                             : std::optional<qint64>(sure.toLongLong()));
     edtFiyatSatis->setCurrency(para("FIYAT_SATIS"));
     edtFiyatAlis->setCurrency(para("FIYAT_ALIS"));
     edtFiyatBakim->setCurrency(para("FIYAT_BAKIM"));
@@ -954,7 +963,8 @@ QStringList TfrmUrunKayit::girisOzeti() const
     QStringList ozet;
     for (const TextEdit *yazi : {edtUrunAdi, cxTextEdit2, edtBarkodNo, edtSeriNo, edtTedFirmaKodu})
         ozet << yazi->text().trimmed();
-    for (const LookupComboBox *liste : {edtUrunGrubu, edtUrunGrubuAlt, edtMarka, cxLookupComboBox1, edtTedFirmaAdi})
+    for (const LookupComboBox *liste :
+         {edtUrunGrubu, edtUrunGrubuAlt, edtMarka, cxLookupComboBox1, edtTedFirmaAdi})
         ozet << secilen(liste).toString();
     for (const DateEdit *tarih : {edtAlisTarihi, edtGarantiTarihi})
         ozet << tarih->text();

@@ -34,7 +34,6 @@ const QString AdBenzer = QStringLiteral("URUN_ADI LIKE ");
 const QString KacisKarakteri = QStringLiteral(" ESCAPE '\\'");
 const QString GrupIlkMetni = QStringLiteral("Kamera Güvenlik Sistemi");
 
-
 // A typed text searched for literally: LIKE's own characters are escaped.
 QString likeDeseni(QString text)
 {
@@ -164,7 +163,8 @@ void TfrmUrunAra::tvUrunGrubuCloseUp()
     if (satir < 0)
         return;
     const QString id = gruplar.valueAt(satir, gruplar.fieldIndex(QStringLiteral("ID"))).toString();
-    const bool ustGrup = gruplar.valueAt(satir, gruplar.fieldIndex(QStringLiteral("PARENT_ID"))).toInt() == -1;
+    const bool ustGrup =
+        gruplar.valueAt(satir, gruplar.fieldIndex(QStringLiteral("PARENT_ID"))).toInt() == -1;
     m_grupFiltresi = ustGrup ? GrupFiltresi + id : AltGrupFiltresi.arg(id);
     urunFiltresiUygula();
 }

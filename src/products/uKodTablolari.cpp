@@ -46,13 +46,16 @@ const QString ArizaTuruSilSql = QStringLiteral("DELETE FROM KOD_ARIZA_TURU WHERE
 const QString CagriDurumSilSql = QStringLiteral("DELETE FROM KOD_CAGRI_DURUM WHERE ID =");
 const QString KargoSilSql = QStringLiteral("DELETE FROM KOD_KARGO WHERE ID =");
 const QString TedarikciSilSql = QStringLiteral("DELETE FROM FIRMA_TEDARIKCI WHERE ID =");
-const QString OzellikEkleSql = QStringLiteral("INSERT INTO KOD_OZELLIK (PARENT_ID, AD, URUN_GRUP_ID) VALUES (");
+const QString OzellikEkleSql =
+    QStringLiteral("INSERT INTO KOD_OZELLIK (PARENT_ID, AD, URUN_GRUP_ID) VALUES (");
 const QString OzellikSilSql = QStringLiteral("DELETE FROM KOD_OZELLIK WHERE ID =");
 const QString OzellikAdSql = QStringLiteral("UPDATE KOD_OZELLIK SET AD = %1 WHERE ID = %2");
 // A heading goes passive with its features; anything comes back on its own.
-const QString OzellikPasifSql = QStringLiteral("UPDATE KOD_OZELLIK SET AKTIF = 0 WHERE (ID = %1) OR (PARENT_ID = %1)");
+const QString OzellikPasifSql =
+    QStringLiteral("UPDATE KOD_OZELLIK SET AKTIF = 0 WHERE (ID = %1) OR (PARENT_ID = %1)");
 const QString OzellikAktifSql = QStringLiteral("UPDATE KOD_OZELLIK SET AKTIF = 1 WHERE ID = %1");
-const QString OzellikTanimSql = QStringLiteral("SELECT * FROM KOD_OZELLIK WHERE URUN_GRUP_ID = :URUN_GRUP_ID");
+const QString OzellikTanimSql =
+    QStringLiteral("SELECT * FROM KOD_OZELLIK WHERE URUN_GRUP_ID = :URUN_GRUP_ID");
 const QString OzellikBaslikSql = QStringLiteral(
     "SELECT * FROM KOD_OZELLIK WHERE (PARENT_ID = -1) AND (AKTIF = 1) AND (URUN_GRUP_ID = :URUN_GRUP_ID)");
 
@@ -174,7 +177,8 @@ protected:
             return;
         if (dataSet->valueAt(row, dataSet->fieldIndex(QStringLiteral("AKTIF"))).toInt() != 1) {
             option->text += PasifEki;
-            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Disabled, QPalette::Text));
+            option->palette.setColor(QPalette::Text,
+                                     option->palette.color(QPalette::Disabled, QPalette::Text));
         }
     }
 
@@ -252,7 +256,8 @@ TfrmKodTablolari::TfrmKodTablolari(QWidget *parent) : QWidget(parent)
     connect(btnTedSil, &QPushButton::clicked, this, &TfrmKodTablolari::btnTedSilClick);
     connect(edtOzellikBaslik, &ButtonEdit::buttonClicked, this,
             &TfrmKodTablolari::edtOzellikBaslikPropertiesButtonClick);
-    connect(edtOzellikAdi, &ButtonEdit::buttonClicked, this, &TfrmKodTablolari::edtOzellikAdiPropertiesButtonClick);
+    connect(edtOzellikAdi, &ButtonEdit::buttonClicked, this,
+            &TfrmKodTablolari::edtOzellikAdiPropertiesButtonClick);
     connect(edtOzellikYeniAd, &ButtonEdit::buttonClicked, this,
             &TfrmKodTablolari::edtOzellikYeniAdPropertiesButtonClick);
     connect(btnOzellikPasif, &QPushButton::clicked, this, &TfrmKodTablolari::btnOzellikPasifClick);
@@ -627,7 +632,8 @@ QWidget *TfrmKodTablolari::ozellikSayfasiKur()
     edtOzellikAdi = adEditoru("edtOzellikAdi", QString());
     edtOzellikYeniAd = adEditoru("edtOzellikYeniAd", QString());
     edtOzellikYeniAd->button(0)->setText(QStringLiteral("Değiştir"));
-    edtOzellikYeniAd->button(0)->setToolTip(QStringLiteral("Seçili başlığın ya da özelliğin adını değiştirir"));
+    edtOzellikYeniAd->button(0)->setToolTip(
+        QStringLiteral("Seçili başlığın ya da özelliğin adını değiştirir"));
     btnOzellikPasif = dugme("btnOzellikPasif", QStringLiteral("Pasif Yap"));
     btnSilOzellik = dugme("btnSilOzellik", QStringLiteral("Sil"));
 
@@ -637,9 +643,9 @@ QWidget *TfrmKodTablolari::ozellikSayfasiKur()
     tdOzellikPasif->addButton(QStringLiteral("Pasif Yap"));
     tdOzellikPasif->addButton(QStringLiteral("İptal"));
     tdOzellikPasif->setDefaultResult(TaskDialog::FirstButtonResult + 1);
-    tdOzellikPasif->setExpandedText(QStringLiteral(
-        "Pasif özellikler yeni ürünlere seçilemez; kayıtlı ürünlerdeki özellikler korunur. "
-        "İstediğinizde yeniden aktif yapabilirsiniz."));
+    tdOzellikPasif->setExpandedText(
+        QStringLiteral("Pasif özellikler yeni ürünlere seçilemez; kayıtlı ürünlerdeki özellikler korunur. "
+                       "İstediğinizde yeniden aktif yapabilirsiniz."));
     tdOzellikPasif->setFooterIcon(TaskDialog::FooterIcon::Information);
 
     auto *giris = new QGroupBox(QStringLiteral("Özellik Tanımla"), alan);
@@ -1419,8 +1425,9 @@ void TfrmKodTablolari::edtOzellikYeniAdPropertiesButtonClick()
                       KayitYapilamadi))
         return;
     if (DmGenel->sqlCalistir.rowsAffected() == 0) {
-        SetMesajGoster(tirnakla(eskiAd) +
-                       QStringLiteral(" kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir."));
+        SetMesajGoster(
+            tirnakla(eskiAd) +
+            QStringLiteral(" kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir."));
         ozellikListeleriniYenile();
         return;
     }
@@ -1467,10 +1474,12 @@ void TfrmKodTablolari::btnOzellikPasifClick()
         if (!baslik) {
             const int satir = qryOzellikTanim.find(Id, qryOzellikTanim.value(QStringLiteral("PARENT_ID")));
             if (satir >= 0 &&
-                qryOzellikTanim.valueAt(satir, qryOzellikTanim.fieldIndex(QStringLiteral("AKTIF"))).toInt() != 1) {
-                SetMesajGoster(QStringLiteral("Önce ") +
-                               tirnakla(qryOzellikTanim.valueAt(satir, qryOzellikTanim.fieldIndex(Ad)).toString()) +
-                               QStringLiteral(" başlığını aktif yapınız."));
+                qryOzellikTanim.valueAt(satir, qryOzellikTanim.fieldIndex(QStringLiteral("AKTIF"))).toInt() !=
+                    1) {
+                SetMesajGoster(
+                    QStringLiteral("Önce ") +
+                    tirnakla(qryOzellikTanim.valueAt(satir, qryOzellikTanim.fieldIndex(Ad)).toString()) +
+                    QStringLiteral(" başlığını aktif yapınız."));
                 return;
             }
         }

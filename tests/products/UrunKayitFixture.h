@@ -37,7 +37,6 @@
 
 #include <ostream>
 
-
 namespace {
 
 // Groups 12 and 30 with their sub-groups, two brands with models, one supplier, and a

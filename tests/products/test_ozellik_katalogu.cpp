@@ -36,16 +36,17 @@ protected:
         const int ad = tanim().fieldIndex(QStringLiteral("AD"));
         const int aktif = tanim().fieldIndex(QStringLiteral("AKTIF"));
         for (int satir = 0; satir < tanim().recordCount(); ++satir)
-            adlar << tanim().valueAt(satir, ad).toString() +
-                         (tanim().valueAt(satir, aktif).toInt() == 1 ? QString() : QStringLiteral(" (Pasif)"));
+            adlar << tanim().valueAt(satir, ad).toString() + (tanim().valueAt(satir, aktif).toInt() == 1
+                                                                  ? QString()
+                                                                  : QStringLiteral(" (Pasif)"));
         adlar.sort();
         return adlar;
     }
     void odakla(const QString &ad)
     {
         QTreeView *view = kod().tvOzellikTanim->view();
-        const QModelIndexList bulunan = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, ad, 1,
-                                                             Qt::MatchExactly | Qt::MatchRecursive);
+        const QModelIndexList bulunan = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, ad,
+                                                             1, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(bulunan.size(), 1) << ad.toStdString();
         view->scrollTo(bulunan.first());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(bulunan.first()).center());
@@ -83,11 +84,13 @@ TEST_F(OzellikKatalogu, AHeadingAndItsFeatureAreAddedToTheGroupAndOfferedOnThePr
 
     kod().edtOzellikBaslik->setText(QStringLiteral("  Gece Görüşü "));
     kod().edtOzellikBaslik->button(0)->click();
-    EXPECT_EQ(alerts().last(), Alert(QStringLiteral("Özellik Başlığı Kayıt İşlemi"),
-                                     QStringLiteral("\"  Gece Görüşü \" Yeni Özellik Başlığı Olarak Kaydedildi")));
-    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM KOD_OZELLIK WHERE AD = 'Gece Görüşü' AND PARENT_ID = -1 "
-                                  "AND URUN_GRUP_ID = 12 AND AKTIF = 1")),
-              1);
+    EXPECT_EQ(alerts().last(),
+              Alert(QStringLiteral("Özellik Başlığı Kayıt İşlemi"),
+                    QStringLiteral("\"  Gece Görüşü \" Yeni Özellik Başlığı Olarak Kaydedildi")));
+    EXPECT_EQ(
+        sayi(QStringLiteral("SELECT COUNT(*) FROM KOD_OZELLIK WHERE AD = 'Gece Görüşü' AND PARENT_ID = -1 "
+                            "AND URUN_GRUP_ID = 12 AND AKTIF = 1")),
+        1);
     // The next feature goes under the heading just added, after asking.
     EXPECT_EQ(kod().lcOzellikBaslik->text(), QStringLiteral("Gece Görüşü"));
     kod().edtOzellikAdi->setText(QStringLiteral("30 m IR"));
@@ -95,11 +98,12 @@ TEST_F(OzellikKatalogu, AHeadingAndItsFeatureAreAddedToTheGroupAndOfferedOnThePr
     kod().edtOzellikAdi->button(0)->click();
     EXPECT_EQ(TaskDialog::history().last().instruction,
               QStringLiteral("\"30 m IR\" Özelliği, \"Gece Görüşü\" Başlığına Eklenecektir!"));
-    EXPECT_EQ(alerts().last(),
-              Alert(QStringLiteral("Özellik Kayıt İşlemi"), QStringLiteral("\"30 m IR\" Yeni Özellik Olarak Kaydedildi")));
+    EXPECT_EQ(alerts().last(), Alert(QStringLiteral("Özellik Kayıt İşlemi"),
+                                     QStringLiteral("\"30 m IR\" Yeni Özellik Olarak Kaydedildi")));
     const int baslik = sayi(QStringLiteral("SELECT ID FROM KOD_OZELLIK WHERE AD = 'Gece Görüşü'"));
-    EXPECT_EQ(sayi(QStringLiteral("SELECT PARENT_ID FROM KOD_OZELLIK WHERE AD = '30 m IR' AND URUN_GRUP_ID = 12")),
-              baslik);
+    EXPECT_EQ(
+        sayi(QStringLiteral("SELECT PARENT_ID FROM KOD_OZELLIK WHERE AD = '30 m IR' AND URUN_GRUP_ID = 12")),
+        baslik);
     EXPECT_TRUE(agacMetinleri().contains(QStringLiteral("30 m IR")));
 
     // The product view offers it under the group, and a product can take it.
@@ -147,8 +151,9 @@ TEST_P(OzellikEklemeReddi, IsToldWhyAndStoresNothing)
 INSTANTIATE_TEST_SUITE_P(
     Durumlar, OzellikEklemeReddi,
     ::testing::Values(
-        OzellikReddi{"BaslikBos", QStringLiteral("   "), QString(),
-                     QStringLiteral("Kayıt Yapılamadı! Yeni Özellik Başlığı alanının dolu olması gerekmektedir.")},
+        OzellikReddi{
+            "BaslikBos", QStringLiteral("   "), QString(),
+            QStringLiteral("Kayıt Yapılamadı! Yeni Özellik Başlığı alanının dolu olması gerekmektedir.")},
         OzellikReddi{"BaslikGruptaVar", QStringLiteral("Lens "), QString(),
                      QStringLiteral("Bu Özellik Başlığı Daha Önceden Eklenmiştir")},
         OzellikReddi{"OzellikBaslikAltindaVar", QString(), QStringLiteral("4 MP"),
@@ -176,14 +181,16 @@ TEST_F(OzellikKatalogu, RenamingChangesTheNameEverywhereAndRefusesADuplicate)
     kod().edtOzellikYeniAd->setText(QStringLiteral("8 MP (4K)"));
     kod().edtOzellikYeniAd->button(0)->click();
     EXPECT_EQ(uyarilar(), QStringList{QStringLiteral("Bu Özellik Daha Önceden Eklenmiştir")});
-    EXPECT_EQ(deger(QStringLiteral("SELECT AD FROM KOD_OZELLIK WHERE ID = 110")).toString(), QStringLiteral("4 MP"));
+    EXPECT_EQ(deger(QStringLiteral("SELECT AD FROM KOD_OZELLIK WHERE ID = 110")).toString(),
+              QStringLiteral("4 MP"));
 
     kod().edtOzellikYeniAd->setText(QStringLiteral("4 MP (2560x1440)"));
     kod().edtOzellikYeniAd->button(0)->click();
     EXPECT_EQ(deger(QStringLiteral("SELECT AD FROM KOD_OZELLIK WHERE ID = 110")).toString(),
               QStringLiteral("4 MP (2560x1440)"));
-    EXPECT_EQ(alerts().last(), Alert(QStringLiteral("Özellik Değişiklik İşlemi"),
-                                     QStringLiteral("\"4 MP\" Adı \"4 MP (2560x1440)\" Olarak Değiştirildi")));
+    EXPECT_EQ(alerts().last(),
+              Alert(QStringLiteral("Özellik Değişiklik İşlemi"),
+                    QStringLiteral("\"4 MP\" Adı \"4 MP (2560x1440)\" Olarak Değiştirildi")));
     EXPECT_TRUE(agacMetinleri().contains(QStringLiteral("4 MP (2560x1440)")));
     EXPECT_TRUE(urunEkranindakiler().contains(QStringLiteral("4 MP (2560x1440)")));
 }
@@ -191,7 +198,8 @@ TEST_F(OzellikKatalogu, RenamingChangesTheNameEverywhereAndRefusesADuplicate)
 TEST_F(OzellikKatalogu, APassiveHeadingTakesItsFeaturesOutOfNewProductsAndComesBack)
 {
     // A product that already has a feature of the heading keeps it.
-    calistir(QStringLiteral("INSERT INTO URUN (ID, URUN_ADI, URUN_GRUP_ID, STOKTA) VALUES (1, 'Dome', 12, 1)"));
+    calistir(
+        QStringLiteral("INSERT INTO URUN (ID, URUN_ADI, URUN_GRUP_ID, STOKTA) VALUES (1, 'Dome', 12, 1)"));
     calistir(QStringLiteral("INSERT INTO URUN_OZELLIK (URUN_ID, OZELLIK_ID) VALUES (1, 112)"));
 
     odakla(QStringLiteral("Lens"));
@@ -199,12 +207,14 @@ TEST_F(OzellikKatalogu, APassiveHeadingTakesItsFeaturesOutOfNewProductsAndComesB
     kod().btnOzellikPasif->click();
     EXPECT_EQ(TaskDialog::history().last().instruction,
               QStringLiteral("\"Lens\" başlığı ve altındaki 2 özellik pasif yapılacaktır!"));
-    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM KOD_OZELLIK WHERE AKTIF = 0")), 0) << "İptal changes nothing";
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM KOD_OZELLIK WHERE AKTIF = 0")), 0)
+        << "İptal changes nothing";
 
     TaskDialog::queueAnswer(100);
     kod().btnOzellikPasif->click();
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM KOD_OZELLIK WHERE AKTIF = 0")), 3);
-    EXPECT_EQ(alerts().last(), Alert(QStringLiteral("Özellik Durum Değişikliği"), QStringLiteral("\"Lens\" Pasif Yapıldı")));
+    EXPECT_EQ(alerts().last(),
+              Alert(QStringLiteral("Özellik Durum Değişikliği"), QStringLiteral("\"Lens\" Pasif Yapıldı")));
     // Still in the catalogue's tree, marked; gone from what a new product can take.
     EXPECT_TRUE(agacMetinleri().contains(QStringLiteral("2.8 mm Sabit (Pasif)")));
     EXPECT_EQ(kod().btnOzellikPasif->text(), QStringLiteral("Aktif Yap"));
@@ -228,8 +238,10 @@ TEST_F(OzellikKatalogu, APassiveHeadingTakesItsFeaturesOutOfNewProductsAndComesB
 
 TEST_F(OzellikKatalogu, DeletingIsRefusedWhileAProductOrAFeatureUsesItAndOtherwiseAsked)
 {
-    calistir(QStringLiteral("INSERT INTO URUN (ID, URUN_ADI, URUN_GRUP_ID, STOKTA) VALUES (1, 'Dome', 12, 1)"));
-    calistir(QStringLiteral("INSERT INTO URUN (ID, URUN_ADI, URUN_GRUP_ID, STOKTA) VALUES (2, 'Bullet', 12, 1)"));
+    calistir(
+        QStringLiteral("INSERT INTO URUN (ID, URUN_ADI, URUN_GRUP_ID, STOKTA) VALUES (1, 'Dome', 12, 1)"));
+    calistir(
+        QStringLiteral("INSERT INTO URUN (ID, URUN_ADI, URUN_GRUP_ID, STOKTA) VALUES (2, 'Bullet', 12, 1)"));
     calistir(QStringLiteral("INSERT INTO URUN_OZELLIK (URUN_ID, OZELLIK_ID) VALUES (1, 110)"));
     calistir(QStringLiteral("INSERT INTO URUN_OZELLIK (URUN_ID, OZELLIK_ID) VALUES (2, 110)"));
 

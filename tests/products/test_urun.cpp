@@ -252,7 +252,8 @@ TEST_F(UrunKayit, EveryEntryIsStoredInAColumnOfItsOwnAndThePhotoToo)
 
     v().btnKaydetUrun->click();
     ASSERT_EQ(alerts().size(), 1) << mesajlar().join(QLatin1Char('|')).toStdString();
-    const QString id = deger(QStringLiteral("SELECT ID FROM URUN WHERE URUN_ADI = 'Tavan Kamera'")).toString();
+    const QString id =
+        deger(QStringLiteral("SELECT ID FROM URUN WHERE URUN_ADI = 'Tavan Kamera'")).toString();
     ASSERT_FALSE(id.isEmpty());
     // Each entry in its own column, the description alone in its own.
     const QString sutun = QStringLiteral("SELECT %1 FROM URUN WHERE ID = ") + id;
@@ -279,12 +280,16 @@ TEST_F(UrunKayit, EveryEntryIsStoredInAColumnOfItsOwnAndThePhotoToo)
     sec(v().edtUrunGrubuAlt, QStringLiteral("Analog Kamera"));
     v().btnKaydetUrun->click();
     EXPECT_TRUE(deger(QStringLiteral("SELECT ACIKLAMA FROM URUN WHERE URUN_ADI = 'Dome'")).isNull());
-    for (const char *bos : {"URUN_KODU", "TEDARIKCI_KODU", "ALIS_TARIHI", "GARANTI_BASLANGIC", "GARANTI_SURESI"}) {
-        EXPECT_TRUE(deger(QStringLiteral("SELECT %1 FROM URUN WHERE URUN_ADI = 'Dome'").arg(QLatin1String(bos)))
-                        .isNull())
+    for (const char *bos :
+         {"URUN_KODU", "TEDARIKCI_KODU", "ALIS_TARIHI", "GARANTI_BASLANGIC", "GARANTI_SURESI"}) {
+        EXPECT_TRUE(
+            deger(QStringLiteral("SELECT %1 FROM URUN WHERE URUN_ADI = 'Dome'").arg(QLatin1String(bos)))
+                .isNull())
             << bos;
     }
-    EXPECT_EQ(sayi(QStringLiteral("SELECT BAKIM_BEDELI + GARANTI + MUADILLI FROM URUN WHERE URUN_ADI = 'Dome'")), 0);
+    EXPECT_EQ(
+        sayi(QStringLiteral("SELECT BAKIM_BEDELI + GARANTI + MUADILLI FROM URUN WHERE URUN_ADI = 'Dome'")),
+        0);
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM DOSYALAR")), 1);
 }
 
@@ -358,7 +363,9 @@ INSTANTIATE_TEST_SUITE_P(Cevaplar, UrunKapanis,
                          ::testing::Values(KapanisCase{"KaydetSavesAndStays", 100, false, 1},
                                            KapanisCase{"KaydetmedenCikCloses", 101, true, 0},
                                            KapanisCase{"IptalKeepsEverything", 102, false, 0}),
-                         [](const ::testing::TestParamInfo<KapanisCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<KapanisCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(UrunKayit, OnlyTheProductsOwnEntriesAreAskedAboutAtClose)
 {
@@ -533,7 +540,6 @@ TEST_P(UrunEkraniYerlesimi, TheMainWindowFitsALowScreenWithTheViewShown)
     const QSize enAz = ana().minimumSizeHint().expandedTo(ana().minimumSize());
     EXPECT_LE(enAz.height(), AlcakEkran.height()) << enAz.width() << "x" << enAz.height();
     EXPECT_LE(enAz.width(), AlcakEkran.width()) << enAz.width() << "x" << enAz.height();
-
 }
 
 INSTANTIATE_TEST_SUITE_P(Gorunumler, UrunEkraniYerlesimi,
@@ -541,6 +547,8 @@ INSTANTIATE_TEST_SUITE_P(Gorunumler, UrunEkraniYerlesimi,
                                            Ekran{"UrunListele", &TfrmAna::btnBarUrunListeleClick},
                                            Ekran{"UrunGrubu", &TfrmAna::btnBarUrunGrubuTClick},
                                            Ekran{"Tedarikci", &TfrmAna::btnBarTedFirTClick}),
-                         [](const ::testing::TestParamInfo<Ekran> &info) { return std::string(info.param.ad); });
+                         [](const ::testing::TestParamInfo<Ekran> &info) {
+                             return std::string(info.param.ad);
+                         });
 
 } // namespace

@@ -166,7 +166,8 @@ TEST_F(UrunYolu, ASavedProductIsShownInTheSearchFoundUnderGroupAndSubGroupOpened
     EXPECT_TRUE(sutun("GARANTI_BASLANGIC", id).isNull());
     EXPECT_EQ(sutun("STOKTA", id).toInt(), 1);
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN_OZELLIK WHERE URUN_ID = ") + id.toString()), 1);
-    EXPECT_EQ(sayi(QStringLiteral("SELECT OZELLIK_ID FROM URUN_OZELLIK WHERE URUN_ID = ") + id.toString()), 110);
+    EXPECT_EQ(sayi(QStringLiteral("SELECT OZELLIK_ID FROM URUN_OZELLIK WHERE URUN_ID = ") + id.toString()),
+              110);
     // The view is ready for a new product, and the search shows the change.
     EXPECT_FALSE(v().acikUrunId().isValid());
     EXPECT_EQ(v().lblUrunDurumu->text(), QStringLiteral("Yeni Ürün"));
@@ -221,7 +222,8 @@ TEST_F(UrunYolu, DeletingIsRefusedWithTheReasonWhileInUseAndOtherwiseAskedFirst)
 {
     const QVariant id = tamUrunKaydet(QStringLiteral("Zimmetli Kamera"));
     calistir(QStringLiteral("INSERT INTO DOSYALAR (URUN_ID, AD) VALUES (%1, 'urun.png')").arg(id.toString()));
-    calistir(QStringLiteral("INSERT INTO ZIMMET (AD, URUN_ID) VALUES ('Teknisyen kamerası', %1)").arg(id.toString()));
+    calistir(QStringLiteral("INSERT INTO ZIMMET (AD, URUN_ID) VALUES ('Teknisyen kamerası', %1)")
+                 .arg(id.toString()));
     sorulmadanAc(QStringLiteral("Zimmetli Kamera"));
 
     // Given to a member of staff: refused, saying why, without a question.
@@ -234,12 +236,14 @@ TEST_F(UrunYolu, DeletingIsRefusedWithTheReasonWhileInUseAndOtherwiseAskedFirst)
 
     // Installed in a system (the products an installation used): refused as well.
     calistir(QStringLiteral("DELETE FROM ZIMMET"));
-    if (sayi(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SISTEM_URUN'")) > 0) {
+    if (sayi(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SISTEM_URUN'")) >
+        0) {
         calistir(QStringLiteral("INSERT INTO SISTEM (ID) VALUES (900)"));
         calistir(QStringLiteral("INSERT INTO SISTEM_URUN (SISTEM_ID, URUN_ID, MIKTAR) VALUES (900, %1, 2)")
                      .arg(id.toString()));
         v().btnSilUrun->click();
-        EXPECT_TRUE(mesajlar().last().contains(QStringLiteral("Bu ürün silinemez: bağlı 1 sistem kaydı var.")))
+        EXPECT_TRUE(
+            mesajlar().last().contains(QStringLiteral("Bu ürün silinemez: bağlı 1 sistem kaydı var.")))
             << mesajlar().last().toStdString();
         EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 1);
         calistir(QStringLiteral("DELETE FROM SISTEM_URUN"));
@@ -284,9 +288,9 @@ TEST_F(UrunYolu, OlderProductsKeepTheirDescriptionAndASubGroupStoredAsTheirGroup
 {
     // As the earlier version stored them: a sub-group in the group column, the other
     // entries as labelled lines under the description.
-    calistir(QStringLiteral(
-        "INSERT INTO URUN (ID, URUN_ADI, URUN_GRUP_ID, STOKTA, AKTIF, ACIKLAMA) VALUES (70, 'Eski Kamera', 121, 1, 1, "
-        "'Not' || ASCII_CHAR(10) || 'Ürün Kodu: E-1')"));
+    calistir(QStringLiteral("INSERT INTO URUN (ID, URUN_ADI, URUN_GRUP_ID, STOKTA, AKTIF, ACIKLAMA) VALUES "
+                            "(70, 'Eski Kamera', 121, 1, 1, "
+                            "'Not' || ASCII_CHAR(10) || 'Ürün Kodu: E-1')"));
     ana().btnBarUrunListeleClick();
     aramadaGrupSec(QStringLiteral("IP Kamera"));
     EXPECT_EQ(aramadakiler(), QStringList{QStringLiteral("Eski Kamera")});
@@ -362,7 +366,8 @@ TEST_F(UrunYolu, RowsAddedThroughThePlusButtonsAreListedAndChosenBackOnTheView)
 TEST_F(UrunYolu, TheBrandListIsInTurkishAlphabeticalOrder)
 {
     calistir(QStringLiteral("DELETE FROM KOD_MARKA_MODEL"));
-    for (const char *marka : {"Zebra", "Şafak", "Çelik", "Sony", "İnci", "Işık", "Örnek", "Otto", "Cisco", "Ğ Elektronik"})
+    for (const char *marka :
+         {"Zebra", "Şafak", "Çelik", "Sony", "İnci", "Işık", "Örnek", "Otto", "Cisco", "Ğ Elektronik"})
         calistir(QStringLiteral("INSERT INTO KOD_MARKA_MODEL (PARENT_ID, AD) VALUES (-1, %1)")
                      .arg(SqlMetni(QString::fromUtf8(marka))));
     ana().btnBarUrunKayitClick();
@@ -381,9 +386,9 @@ TEST_F(UrunYolu, TheBrandListIsInTurkishAlphabeticalOrder)
 
 // --- A database of the earlier version ----------------------------------------------------
 
-const char *const YeniUrunSutunlari[] = {"URUN_ALT_GRUP_ID", "URUN_KODU",         "TEDARIKCI_KODU", "ALIS_TARIHI",
-                                         "BAKIM_BEDELI",     "GARANTI",           "GARANTI_BASLANGIC",
-                                         "GARANTI_SURESI"};
+const char *const YeniUrunSutunlari[] = {"URUN_ALT_GRUP_ID",  "URUN_KODU",     "TEDARIKCI_KODU",
+                                         "ALIS_TARIHI",       "BAKIM_BEDELI",  "GARANTI",
+                                         "GARANTI_BASLANGIC", "GARANTI_SURESI"};
 
 TEST(UrunSemasi, AnOlderDatabaseGetsTheProductColumnsAtAttachWithItsRowsUntouched)
 {
@@ -396,8 +401,9 @@ TEST(UrunSemasi, AnOlderDatabaseGetsTheProductColumnsAtAttachWithItsRowsUntouche
         eski.connect();
         for (const char *sutun : YeniUrunSutunlari)
             eski.execute(QStringLiteral("ALTER TABLE URUN DROP %1").arg(QLatin1String(sutun)));
-        eski.execute(QStringLiteral("INSERT INTO URUN (ID, URUN_ADI, URUN_GRUP_ID, MUADILLI, STOKTA, ACIKLAMA) "
-                                    "VALUES (5, 'Eski Ürün', 1, 1, 1, 'Garanti: 2 Yıl')"));
+        eski.execute(
+            QStringLiteral("INSERT INTO URUN (ID, URUN_ADI, URUN_GRUP_ID, MUADILLI, STOKTA, ACIKLAMA) "
+                           "VALUES (5, 'Eski Ürün', 1, 1, 1, 'Garanti: 2 Yıl')"));
         eski.disconnect();
     }
     program.storeConnection();
@@ -411,10 +417,12 @@ TEST(UrunSemasi, AnOlderDatabaseGetsTheProductColumnsAtAttachWithItsRowsUntouche
                       .toInt(),
                   1)
             << sutun;
-        EXPECT_TRUE(con.scalar(QStringLiteral("SELECT %1 FROM URUN WHERE ID = 5").arg(QLatin1String(sutun))).isNull())
+        EXPECT_TRUE(
+            con.scalar(QStringLiteral("SELECT %1 FROM URUN WHERE ID = 5").arg(QLatin1String(sutun))).isNull())
             << sutun;
     }
-    EXPECT_EQ(con.scalar(QStringLiteral("SELECT URUN_ADI || '|' || MUADILLI || '|' || ACIKLAMA FROM URUN WHERE ID = 5"))
+    EXPECT_EQ(con.scalar(QStringLiteral(
+                             "SELECT URUN_ADI || '|' || MUADILLI || '|' || ACIKLAMA FROM URUN WHERE ID = 5"))
                   .toString(),
               QStringLiteral("Eski Ürün|1|Garanti: 2 Yıl"));
     // A second attach adds nothing.
