@@ -1,6 +1,7 @@
 #include "uGridDisaAktar.h"
 
 #include "app/uAna.h"
+#include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
 
 #include "controls/widgets/FileDialog.h"
@@ -41,8 +42,10 @@ const QString DosyaYazilamadi = QStringLiteral("Dosya Kaydedilemedi!");
 const QString KlasorYok = QStringLiteral("Seçilen klasör bulunamadı.");
 const QString KlasoreYazilamaz = QStringLiteral("Bu klasöre dosya yazma izniniz yok.");
 const QString DosyaDegismez = QStringLiteral("Bu dosya değiştirilemiyor: salt okunur ya da bir klasör.");
-const QString YazmaHatasi = QStringLiteral("Dosya yazılırken bir hata oluştu (disk dolu olabilir).");
-const QString Ayrintilar = QStringLiteral("Ayrıntılar: ");
+const QString DiskSaltOkunur = QStringLiteral("Klasörün bulunduğu disk salt okunur; dosya yazılamaz.");
+const QString DiskDolu =
+    QStringLiteral("Diskte yer kalmadı. Yer açıp yeniden deneyin ya da başka bir klasör seçin.");
+const QString YazmaHatasi = QStringLiteral("Dosya yazılırken bir hata oluştu.");
 
 QPointer<DataGrid> menuGrid;
 DataGrid::Hit menuTiklama;
@@ -66,6 +69,7 @@ QAbstractItemView *gridGorunumu(QWidget *grid)
     return grid->findChild<QAbstractItemView *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// What happened, in Turkish; the system's own text goes under "Ayrıntılar".
 QString yazmaHatasiMetni(const GridExport::Result &sonuc)
 {
     QString neden;
@@ -79,14 +83,17 @@ QString yazmaHatasiMetni(const GridExport::Result &sonuc)
     case GridExport::Result::Problem::TargetNotWritable:
         neden = DosyaDegismez;
         break;
+    case GridExport::Result::Problem::ReadOnlyDisk:
+        neden = DiskSaltOkunur;
+        break;
+    case GridExport::Result::Problem::DiskFull:
+        neden = DiskDolu;
+        break;
     default:
         neden = YazmaHatasi;
         break;
     }
-    QString metin = DosyaYazilamadi + QLatin1Char('\n') + sonuc.fileName + QLatin1Char('\n') + neden;
-    if (!sonuc.error.isEmpty())
-        metin += QLatin1Char('\n') + Ayrintilar + sonuc.error;
-    return metin;
+    return DosyaYazilamadi + QLatin1Char('\n') + sonuc.fileName + QLatin1Char('\n') + neden;
 }
 
 } // namespace
@@ -115,7 +122,7 @@ void SetGridDisaAktar(int format, QWidget *grid, const QString &fileName)
     secenekler.parent = grid->window();
     const GridExport::Result sonuc = GridExport::exportView(gorunum, tur, dosya, secenekler);
     if (sonuc.status == GridExport::Result::Status::Failed)
-        SetMesajGoster(yazmaHatasiMetni(sonuc));
+        SetAyrintiliMesajGoster(yazmaHatasiMetni(sonuc), sonuc.error);
 }
 
 void SetMenuGridDisaAktar(int format)

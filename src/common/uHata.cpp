@@ -82,14 +82,20 @@ void SetHataGoster(const std::exception &hata, const QString &baslik)
             SetYenidenBaglan();
         return;
     }
+    SetAyrintiliMesajGoster(baslik.isEmpty() ? metin : baslik + QStringLiteral("\r\n") + metin,
+                            ayrinti == metin ? QString() : ayrinti);
+}
+
+void SetAyrintiliMesajGoster(const QString &metin, const QString &ayrinti)
+{
     TaskDialog *dialog = MesajDialogu();
     dialog->setTitle(Baslik);
     dialog->setInstruction(QString());
-    dialog->setContent(baslik.isEmpty() ? metin : baslik + QStringLiteral("\r\n") + metin);
+    dialog->setContent(metin);
     const QString oncekiAyrinti = dialog->expandedText();
     const QString oncekiBaslik = dialog->expanderCaption();
     dialog->setExpanderCaption(QStringLiteral("Ayrıntılar"));
-    dialog->setExpandedText(ayrinti == metin ? QString() : ayrinti);
+    dialog->setExpandedText(ayrinti);
     dialog->execute();
     dialog->setExpandedText(oncekiAyrinti);
     dialog->setExpanderCaption(oncekiBaslik);

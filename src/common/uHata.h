@@ -18,6 +18,10 @@ class SqlError;
 // "Yeniden Bağlan". An aborted post shows nothing: its check has spoken.
 void SetHataGoster(const std::exception &hata, const QString &baslik = {});
 
+// Shows `metin` in the main window's message dialog with `ayrinti` (a system's or
+// server's own text, which may be English) under "Ayrıntılar".
+void SetAyrintiliMesajGoster(const QString &metin, const QString &ayrinti);
+
 // Whether the error says the database connection is gone.
 bool GetBaglantiKoptuMu(const std::exception &hata);
 // Attaches the main connection again; false (and a message) when it is still away.

@@ -20,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
@@ -28,7 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -255,6 +259,69 @@ TEST_F(GridMenusu, ExportIntoAMissingFolderSaysWhyAndWritesNothing)
         << mesaj.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
+
+struct YazilamayanYer
+{
+    const char *ad;
+    // The chosen file under the test folder, or empty when this machine cannot make the case.
+    std::function<QString(const QString &klasor)> hedef;
+    const char *neden; // the third line: what happened, in Turkish
+};
+
+void PrintTo(const YazilamayanYer &yer, std::ostream *os)
+{
+    *os << yer.ad;
+}
+
+class GridMenusuYazilamaz : public GridMenusu, public ::testing::WithParamInterface<YazilamayanYer>
+{
+};
+
+// The message says in Turkish what happened first; the system's own words (English) are
+// kept under "Ayrıntılar"; a full disk is named only when the disk is full.
+TEST_P(GridMenusuYazilamaz, TheFirstLinesSayWhatHappened)
+{
+    const QString hedef = GetParam().hedef(dir.path());
+    if (hedef.isEmpty())
+        GTEST_SKIP() << "this machine cannot make the case";
+    FileDialog::setNextFileName(hedef);
+    SetGridDisaAktar(4, grid, QString());
+    ASSERT_EQ(TaskDialog::history().size(), 1);
+    const TaskDialogRecord mesaj = TaskDialog::history().first();
+    const QString dosya = hedef.left(hedef.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".txt");
+    EXPECT_EQ(mesaj.content, QStringLiteral("Dosya Kaydedilemedi!\n") + dosya + QLatin1Char('\n') +
+                                 QString::fromUtf8(GetParam().neden));
+    EXPECT_FALSE(mesaj.content.contains(QStringLiteral("disk dolu")));
+    EXPECT_FALSE(mesaj.expandedText.isEmpty()) << "the system's own text is kept for whoever helps";
+    EXPECT_FALSE(QFileInfo::exists(dosya));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Yerler, GridMenusuYazilamaz,
+    ::testing::Values(
+        YazilamayanYer{"KlasorYok", [](const QString &k) { return k + QStringLiteral("/silinmis/liste.txt"); },
+                       "Seçilen klasör bulunamadı."},
+        YazilamayanYer{"KlasorDegilDosya",
+                       [](const QString &k) {
+                           QFile dosya(k + QStringLiteral("/rapor.txt"));
+                           return dosya.open(QIODevice::WriteOnly) ? k + QStringLiteral("/rapor.txt/liste.txt")
+                                                                   : QString();
+                       },
+                       "Seçilen klasör bulunamadı."},
+        YazilamayanYer{"IzinYok",
+                       [](const QString &k) {
+                           // A user is kept out by the folder's mode; the system's folders keep out root too.
+                           if (::geteuid() == 0)
+                               return QFileInfo(QStringLiteral("/sys/kernel")).isDir()
+                                          ? QStringLiteral("/sys/liste.txt")
+                                          : QString();
+                           const QString kilitli = k + QStringLiteral("/kilitli");
+                           QDir().mkpath(kilitli);
+                           QFile::setPermissions(kilitli, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                           return kilitli + QStringLiteral("/liste.txt");
+                       },
+                       "Bu klasöre dosya yazma izniniz yok."}),
+    [](const ::testing::TestParamInfo<YazilamayanYer> &info) { return std::string(info.param.ad); });
 
 TEST_F(GridMenusu, ExportOfSomethingThatIsNoGridDoesNothing)
 {

@@ -26,8 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <memory>
 #include <ostream>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -535,6 +540,117 @@ TEST_P(ExportRefused, SaysWhyAndLeavesNoFile)
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("klasor"))).isDir());
 }
+
+// A small disk of its own mounted on a folder of the test (mounting needs root; the
+// cases that need one are skipped without it).
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &folder, bool readOnly) : m_path(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", readOnly ? MS_RDONLY : 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
+
+// Takes every byte the disk under `folder` has left.
+void fillDisk(const QString &folder)
+{
+    QFile filler(folder + QStringLiteral("/dolgu"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+}
+
+struct DiskCase
+{
+    const char *name;
+    // The target to export to, or empty when this machine cannot make the case.
+    std::function<QString(const QString &dir, std::unique_ptr<SmallDisk> &disk)> target;
+    GridExport::Result::Problem problem;
+};
+
+void PrintTo(const DiskCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ExportRefusedByDisk : public ExportTest, public ::testing::WithParamInterface<DiskCase>
+{
+protected:
+    std::unique_ptr<SmallDisk> disk;
+};
+
+// Each refusal is told apart by what the system said: a missing folder is never a full
+// disk, a refused right never a missing folder.
+TEST_P(ExportRefusedByDisk, SaysWhatTheSystemRefused)
+{
+    const QString target = GetParam().target(dir.path(), disk);
+    if (target.isEmpty())
+        GTEST_SKIP() << "this machine cannot make the case (mounting needs root)";
+    for (const Format format : {Format::Xls, Format::Xlsx, Format::Html, Format::Xml, Format::Text, Format::Pdf}) {
+        const GridExport::Result result = exportGrid(format, target);
+        EXPECT_EQ(result.status, GridExport::Result::Status::Failed) << int(format);
+        EXPECT_EQ(result.problem, GetParam().problem) << int(format) << " " << result.error.toStdString();
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    const QStringList left = QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("dolgu")}) << left.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, ExportRefusedByDisk,
+    ::testing::Values(
+        DiskCase{"FolderMissing",
+                 [](const QString &dir, std::unique_ptr<SmallDisk> &) { return dir + QStringLiteral("/yok/liste.xls"); },
+                 GridExport::Result::Problem::FolderMissing},
+        DiskCase{"PathThroughAFile",
+                 [](const QString &dir, std::unique_ptr<SmallDisk> &) {
+                     QFile file(dir + QStringLiteral("/dosya"));
+                     return file.open(QIODevice::WriteOnly) ? dir + QStringLiteral("/dosya/liste.xls") : QString();
+                 },
+                 GridExport::Result::Problem::FolderMissing},
+        DiskCase{"NoRightToWrite",
+                 [](const QString &dir, std::unique_ptr<SmallDisk> &) {
+                     // A user is kept out by the folder's mode; the system's own folders keep out root too.
+                     if (::geteuid() == 0)
+                         return QFileInfo(QStringLiteral("/sys/kernel")).isDir() ? QStringLiteral("/sys/liste.xls")
+                                                                                 : QString();
+                     const QString locked = dir + QStringLiteral("/kilitli");
+                     QDir().mkpath(locked);
+                     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                     return locked + QStringLiteral("/liste.xls");
+                 },
+                 GridExport::Result::Problem::FolderNotWritable},
+        DiskCase{"ReadOnlyDisk",
+                 [](const QString &dir, std::unique_ptr<SmallDisk> &disk) {
+                     disk = std::make_unique<SmallDisk>(dir + QStringLiteral("/salt"), true);
+                     return disk->mounted() ? dir + QStringLiteral("/salt/liste.xls") : QString();
+                 },
+                 GridExport::Result::Problem::ReadOnlyDisk},
+        DiskCase{"DiskFull",
+                 [](const QString &dir, std::unique_ptr<SmallDisk> &disk) {
+                     const QString folder = dir + QStringLiteral("/dolu");
+                     disk = std::make_unique<SmallDisk>(folder, false);
+                     if (!disk->mounted())
+                         return QString();
+                     fillDisk(folder);
+                     return folder + QStringLiteral("/liste.xls");
+                 },
+                 GridExport::Result::Problem::DiskFull}),
+    [](const ::testing::TestParamInfo<DiskCase> &info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Targets, ExportRefused,
                          ::testing::Values(RefusedCase{"FolderMissing", "%1/yok/liste.xls",

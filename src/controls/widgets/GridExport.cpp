@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProgressDialog>
+#include <QStorageInfo>
 #include <QTableView>
 #include <QTemporaryFile>
 #include <QTreeView>
@@ -23,9 +24,13 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace GridExport {
 
@@ -559,18 +564,48 @@ private:
     qreal m_y = 0;
 };
 
+// Whether the disk holding `folder` has (almost) no room left.
+bool diskFull(const QString &folder)
+{
+    const QStorageInfo disk(folder);
+    return disk.isValid() && disk.bytesAvailable() < 64 * 1024;
+}
+
+// Why a file could not be written at `path`: the folder is tried as the export tried it,
+// by creating a file in it, and the system's answer decides (a folder that cannot be
+// looked into is no missing folder, a root user's refused write is no full disk).
 Result::Problem problemOf(const QString &path)
 {
     const QFileInfo target(path);
-    const QFileInfo folder(target.absolutePath());
-    if (!folder.exists() || !folder.isDir())
-        return Result::Problem::FolderMissing;
     if (target.isDir())
         return Result::Problem::TargetNotWritable;
-    if (!folder.isWritable())
-        return Result::Problem::FolderNotWritable;
+    const QString folder = target.absolutePath();
+    const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.yazma-denemesi-XXXXXX"));
+    QByteArray name = probe;
+    const int file = ::mkstemp(name.data());
+    if (file < 0) {
+        switch (errno) {
+        case ENOENT:
+        case ENOTDIR:
+            return Result::Problem::FolderMissing;
+        case EACCES:
+        case EPERM:
+            return Result::Problem::FolderNotWritable;
+        case EROFS:
+            return Result::Problem::ReadOnlyDisk;
+        case ENOSPC:
+        case EDQUOT:
+            return Result::Problem::DiskFull;
+        default:
+            return Result::Problem::WriteFailed;
+        }
+    }
+    ::close(file);
+    ::unlink(name.constData());
     if (target.exists() && !target.isWritable())
         return Result::Problem::TargetNotWritable;
+    if (diskFull(folder))
+        return Result::Problem::DiskFull;
     return Result::Problem::WriteFailed;
 }
 

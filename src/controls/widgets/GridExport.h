@@ -109,7 +109,9 @@ struct Result
         FolderMissing,     // the target's folder does not exist
         FolderNotWritable, // no right to create a file there
         TargetNotWritable, // the target is a folder or cannot be replaced
-        WriteFailed        // writing stopped half-way (disk full, device gone)
+        WriteFailed,       // writing stopped half-way for another reason (device gone)
+        DiskFull,          // no room left on the target's disk
+        ReadOnlyDisk       // the target's disk is mounted read-only
     };
     Problem problem = Problem::None;
     QString error; // for Failed: the system's reason
