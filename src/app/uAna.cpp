@@ -34,6 +34,7 @@
 #include "servis/uServisModulu.h"
 #include "staff/ufrmFirma.h"
 #include "staff/ufrmGenel.h"
+#include "staff/uPersonel.h"
 #include "systems/uFrmFatura.h"
 #include "systems/uFrmSistem.h"
 
@@ -1291,24 +1292,8 @@ const QString ZimmetDusumIptalSql =
     QStringLiteral("UPDATE ZIMMET SET IADE = 0, IADE_TARIHI = null\r\n WHERE ID = :ID");
 const QString ZimmetSarfIptalSql =
     QStringLiteral("UPDATE ZIMMET SET IADE = 0, KULLANILDI = 0, IADE_TARIHI = null\r\n WHERE ID = :ID");
-const QString ZimmetGuncellenemedi = QStringLiteral("Bir Hatadan Dolayı, Zimmet güncelleme yapılamadı");
 const QString ZimmetGuncellemeBasligi = QStringLiteral("Zimmet Kayıt Güncelleme İşlemi");
 const QString ZimmetGuncellendi = QStringLiteral(" için Zimmet güncellemesi yapıldı.");
-
-// The ID of a list's current saved row; null when there is none (empty list, a row being inserted).
-QVariant kayitliSatirId(DataSet &liste)
-{
-    if (!liste.isActive() || liste.isEmpty() || liste.state() == DataSetState::Insert)
-        return {};
-    const QVariant id = liste.fieldByName(QStringLiteral("ID")).value();
-    return id.isNull() ? QVariant() : id;
-}
-
-QString personelAdi()
-{
-    return QStringLiteral("\"") + DmGenel->qryPersonel.fieldByName(QStringLiteral("AD_SOYAD")).asString() +
-           QStringLiteral("\"");
-}
 
 } // namespace
 
@@ -1332,33 +1317,8 @@ void TfrmAna::zimmetMenusunuKur()
 
 void TfrmAna::SetZimmetGuncelle(const QString &sql, const QString &baslik, const QString &metin)
 {
-    DataSet &zimmet = DmGenel->qryZimmet;
-    // No focused assignment: a statement without a row ID has nothing to close.
-    const QVariant id = kayitliSatirId(zimmet);
-    if (!id.isValid()) {
-        MessageBox::show(ZimmetGuncellenemedi);
-        return;
-    }
-    int degisen = 0;
-    try {
-        DmGenel->sqlCalistir.setSql(sql);
-        DmGenel->sqlCalistir.setParam(QStringLiteral("ID"), id.toString());
-        degisen = DmGenel->sqlCalistir.execute();
-    } catch (const std::exception &error) {
-        SetHataGoster(error, ZimmetGuncellenemedi);
-        return;
-    }
-    if (degisen != 1) {
-        MessageBox::show(ZimmetGuncellenemedi);
-        return;
-    }
-    VeyMsg->show(baslik, personelAdi() + metin);
-    try {
-        zimmet.refresh();
-    } catch (const std::exception &error) {
-        // The change is stored; only the list could not be read again.
-        SetHataGoster(error);
-    }
+    // The assignments are the staff form's page: it knows whose they are and reads them first.
+    frmPersonel->ZimmetGuncelle(sql, baslik, metin);
 }
 
 void TfrmAna::btnMenDusumYapClick()

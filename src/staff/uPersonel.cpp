@@ -24,6 +24,7 @@
 #include "data/uDmKod.h"
 #include "login/User.h"
 #include "login/uGiris.h"
+#include "staff/uKayitSorusu.h"
 
 #include <QCommandLinkButton>
 #include <QFormLayout>
@@ -32,11 +33,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -72,6 +75,9 @@ const QString AnketEksikMesaji = QStringLiteral("Bütün Alanlar Dolu Olmalıdı
 const QString PersonelKayitliDegil =
     QStringLiteral("Personel Henüz Kaydedilmedi.\r\nÖnce Personel Kaydını Yapınız.");
 const QString SilinecekYok = QStringLiteral("Silinecek Kayıt Bulunamadı!");
+const QString PersonelAcilamadi = QStringLiteral("Personel Bilgileri Açılamadı!");
+// Said of a record another desktop removed, as the record operations say it.
+const QString BaskasiSilmis = QStringLiteral(" kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir.");
 
 const QChar Tirnak = QLatin1Char('"');
 const QString Virgul = QStringLiteral(",");
@@ -119,7 +125,7 @@ void satirEkle(QGridLayout *layout, const QString &caption, QWidget *editor, int
     layout->addWidget(editor, row, column + 1);
 }
 
-// Draws the "Sayı" cells: a row's position, whatever the cell holds.
+// The "Sayı" cells stand right, as numbers do.
 class SiraDelegate : public QStyledItemDelegate
 {
 public:
@@ -129,7 +135,6 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->text = TfrmPersonel::vSFColumn1GetDisplayText(index.row());
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     }
 };
@@ -472,7 +477,9 @@ void TfrmPersonel::sfdSayfasiKur()
     auto *formlar = yeni<QGroupBox>("lvlServisFormlari");
     formlar->setTitle(QStringLiteral("Servis Formları"));
     vSF = yeni<DataGrid>("vSF", formlar);
-    vSF->setColumns({{QStringLiteral("SAYI"), QStringLiteral("Sayı")},
+    // "Sayı" is the form's position in the list, worked out from its key: a cell of the
+    // model, so copying and exporting the grid carry it.
+    vSF->setColumns({{QStringLiteral("ID"), QStringLiteral("Sayı")},
                      {QStringLiteral("DEFTER_ID"), QStringLiteral("Defter No")},
                      {QStringLiteral("SERVIS_ID"), QStringLiteral("Servis No")},
                      {QStringLiteral("TARIH"), QStringLiteral("Tarih")},
@@ -606,14 +613,33 @@ void TfrmPersonel::veriModulleriniBagla()
                                     {QStringLiteral("TARIH"), QStringLiteral("Tarih")}});
     edtAnkAktivite->setListSource(&DmGenel->qryAktivite);
     listeBagla(edtAnkMusteriKurum, &DmGenel->qryMusteri, {QStringLiteral("MUSTERI_AD")});
-    listeBagla(edtAnkMusteriKisi, &DmGenel->qryMusteriKisi, {QStringLiteral("AD_SOYAD")});
+    // "Müşteri Kişi" offers the persons of the customer chosen beside it, whichever customer
+    // the customer view has focused.
+    anketKisileri = new DataSet(this);
+    anketKisileri->setObjectName(QStringLiteral("anketKisileri"));
+    anketKisileri->setConnection(&DmGenel->con);
+    anketKisileri->setSql(
+        QStringLiteral("SELECT ID, AD_SOYAD FROM KISI WHERE MUSTERI_ID = :MUSTERI_ID ORDER BY AD_SOYAD"));
+    listeBagla(edtAnkMusteriKisi, anketKisileri, {QStringLiteral("AD_SOYAD")});
     listeBagla(edtAnkCevap, &DmGenel->qryAnketCevap, {QStringLiteral("AD")});
+    connect(edtAnkMusteriKurum, &LookupComboBox::editValueChanged, this,
+            &TfrmPersonel::edtAnkMusteriKurumPropertiesChange);
 
     // Every post of the staff row runs the save button's check.
     DmGenel->qryPersonel.setBeforePost([this] { return personelKaydiTamam(); });
+    // The detail pages follow the member on the form however it changes while shown.
+    DataSet *personel = &DmGenel->qryPersonel;
+    connect(personel, &DataSet::afterScroll, this, &TfrmPersonel::personelDegisti);
+    connect(personel, &DataSet::afterPost, this, &TfrmPersonel::personelDegisti);
+    connect(personel, &DataSet::afterCancel, this, &TfrmPersonel::personelDegisti);
+    connect(personel, &DataSet::stateChanged, this, &TfrmPersonel::personelDegisti);
 
     vSFD->setDataSource(&DmGenel->dsSFD);
     vSF->setDataSource(&DmGenel->dsSFDHareket);
+    vSF->setDisplayMapper(QStringLiteral("ID"), [](const QVariant &id) {
+        const int row = id.isNull() ? -1 : DmGenel->qrySFDHareket.find(QStringLiteral("ID"), id);
+        return row < 0 ? QString() : vSFColumn1GetDisplayText(row);
+    });
     vAnket->setDataSource(&DmGenel->dsAnket);
     vAnket->setLookupColumn(QStringLiteral("ANKET_SORU_ID"), &DmGenel->qryAnketSoru, QStringLiteral("ID"),
                             QStringLiteral("SORU"));
@@ -760,6 +786,85 @@ void TfrmPersonel::btnCikClick()
     reject();
 }
 
+bool TfrmPersonel::FormCloseQuery()
+{
+    if (!DmGenel)
+        return true;
+    const bool kapanir = GetKayitDegisikligiOnayi(DmGenel->qryPersonel, [this] { btnKaydetClick(); });
+    if (kapanir && btnDuzenle->isChecked())
+        btnDuzenle->setChecked(false);
+    return kapanir;
+}
+
+void TfrmPersonel::reject()
+{
+    if (FormCloseQuery())
+        QDialog::reject();
+}
+
+QVariant TfrmPersonel::kayitliPersonelId() const
+{
+    DataSet &personel = DmGenel->qryPersonel;
+    if (!personel.isActive() || personel.isEmpty() || personel.state() == DataSetState::Insert)
+        return {};
+    const QVariant id = personel.fieldByName(QStringLiteral("ID")).value();
+    return id.isNull() ? QVariant() : id;
+}
+
+void TfrmPersonel::DetaylariYukle()
+{
+    const QVariant id = kayitliPersonelId();
+    m_detayPersonelId = id;
+    m_detayYuklendi = true;
+    // A member not saved yet has no ID: the lists ask for none and stay empty.
+    for (DataSet *detay : {&DmGenel->qrySFD, &DmGenel->qryAnket, &DmGenel->qryZimmet}) {
+        detay->close();
+        detay->setParam(QStringLiteral("PERSONEL_ID"), id);
+        detay->open();
+    }
+}
+
+void TfrmPersonel::personelDegisti()
+{
+    if (!isVisible() || m_gosteriliyor)
+        return;
+    const QVariant id = kayitliPersonelId();
+    if (m_detayYuklendi && id.isNull() == m_detayPersonelId.isNull() && id == m_detayPersonelId)
+        return;
+    try {
+        DetaylariYukle();
+    } catch (const std::exception &error) {
+        SetHataGoster(error, PersonelAcilamadi);
+    }
+}
+
+void TfrmPersonel::kaydiYenidenOku()
+{
+    DataSet &personel = DmGenel->qryPersonel;
+    if (!personel.isActive() || personel.isEditing() || personel.isEmpty())
+        return;
+    const QVariant id = personel.fieldByName(QStringLiteral("ID")).value();
+    const QString ad = personel.fieldByName(QStringLiteral("AD_SOYAD")).asString();
+    personel.refresh();
+    if (!id.isNull() && personel.find(QStringLiteral("ID"), id) < 0)
+        SetMesajGoster(Tirnak + ad + Tirnak + BaskasiSilmis);
+}
+
+void TfrmPersonel::FormShow()
+{
+    // Shown again: the member as it is stored now, and its pages as they are now.
+    m_gosteriliyor = true;
+    try {
+        kaydiYenidenOku();
+        const QVariant id = kayitliPersonelId();
+        if (!m_detayYuklendi || id.isNull() != m_detayPersonelId.isNull() || id != m_detayPersonelId)
+            DetaylariYukle();
+    } catch (const std::exception &error) {
+        SetHataGoster(error, PersonelAcilamadi);
+    }
+    m_gosteriliyor = false;
+}
+
 void TfrmPersonel::AdvGlowButton2Click()
 {
     imgFoto->openWithDialog();
@@ -776,6 +881,8 @@ void TfrmPersonel::SayfaPersonelPageChanging(TabSheet *newPage)
         if (newPage == syfAnket) {
             SetSorguAc(&DmGenel->qryMusteri, false);
             SetSorguAc(&DmGenel->qryMusteriKisi, false);
+            if (!anketKisileri->isActive())
+                edtAnkMusteriKurumPropertiesChange();
             SetSorguAc(&DmGenel->qryAktivite, false);
             SetSorguAc(&DmGenel->qryAnketSoru, false);
             SetSorguAc(&DmGenel->qryAnketCevap, false);
@@ -808,9 +915,7 @@ void TfrmPersonel::btnKaydetSFDClick()
         return;
     }
     DataSet &personel = DmGenel->qryPersonel;
-    const QVariant personelId = personel.isActive() && personel.state() != DataSetState::Insert
-                                    ? personel.value(QStringLiteral("ID"))
-                                    : QVariant();
+    const QVariant personelId = kayitliPersonelId();
     if (personelId.isNull()) {
         SetMesajGoster(PersonelKayitliDegil);
         return;
@@ -842,6 +947,24 @@ void TfrmPersonel::edtAnketSoruPropertiesCloseUp()
     lblPuanSoru->setText(AnketSonPuan + QStringLiteral(" Puan"));
 }
 
+void TfrmPersonel::edtAnkMusteriKurumPropertiesChange()
+{
+    const QVariant musteri = dolu(edtAnkMusteriKurum->text()) ? edtAnkMusteriKurum->editValue() : QVariant();
+    try {
+        anketKisileri->close();
+        anketKisileri->setParam(QStringLiteral("MUSTERI_ID"), musteri);
+        anketKisileri->open();
+    } catch (const std::exception &error) {
+        SetHataGoster(error, QStringLiteral("Liste Açılamadı!"));
+    }
+    // A person of another customer never goes with the answer.
+    const QVariant kisi = edtAnkMusteriKisi->editValue();
+    const bool listede =
+        !kisi.isNull() && anketKisileri->isActive() && anketKisileri->find(QStringLiteral("ID"), kisi) >= 0;
+    if (!listede && !edtAnkMusteriKisi->text().isEmpty())
+        edtAnkMusteriKisi->clearEntry();
+}
+
 QString TfrmPersonel::AnketPuani(const QVariant &soruPuani, int cevapSirasi)
 {
     if (soruPuani.isNull())
@@ -862,9 +985,7 @@ void TfrmPersonel::btnKayitAnketClick()
         return;
     }
     DataSet &personel = DmGenel->qryPersonel;
-    const QVariant personelId = personel.isActive() && personel.state() != DataSetState::Insert
-                                    ? personel.value(QStringLiteral("ID"))
-                                    : QVariant();
+    const QVariant personelId = kayitliPersonelId();
     if (personelId.isNull()) {
         SetMesajGoster(PersonelKayitliDegil);
         return;
@@ -941,4 +1062,14 @@ void TfrmPersonel::showEvent(QShowEvent *event)
     if (!m_duzenYuklendi)
         FormDuzeniniYukle();
     QDialog::showEvent(event);
+    if (!event->spontaneous() && DmGenel)
+        FormShow();
+}
+
+void TfrmPersonel::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // The next showing reads the pages again: another desktop may add to them meanwhile.
+    if (!event->spontaneous())
+        m_detayYuklendi = false;
 }

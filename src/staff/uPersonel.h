@@ -92,6 +92,13 @@ public:
 
     // The save button's check, also run before every other post of the staff row.
     bool personelKaydiTamam();
+    // The ID of the staff member on the form; null while that member is not saved yet.
+    QVariant kayitliPersonelId() const;
+    // Reads the detail pages (books, survey answers, assets) of the member on the form:
+    // empty for a member not saved yet. The form keeps them so while it is shown.
+    void DetaylariYukle();
+    // Whether the form may close; asks about the staff row's unsaved changes.
+    bool FormCloseQuery();
 
     // --- Servis Form Defteri ----------------------------------------------------------
     QWidget *lytSFD = nullptr;
@@ -121,10 +128,13 @@ public:
     DataGrid *vAnket = nullptr;
     // Every contact person's name, so that the answer grid names the persons of any customer.
     DataSet *kisiAdlari = nullptr;
+    // The persons of the customer chosen in "Kurumsal Müşteri", offered in "Müşteri Kişi".
+    DataSet *anketKisileri = nullptr;
     // The points of the last chosen question, as text.
     QString AnketSonPuan;
 
     void edtAnketSoruPropertiesCloseUp();
+    void edtAnkMusteriKurumPropertiesChange();
     void btnKayitAnketClick();
     // The points an answer stores: the question's points, negated for the first answer of the list.
     static QString AnketPuani(const QVariant &soruPuani, int cevapSirasi);
@@ -133,8 +143,13 @@ public:
     static const QString FormDuzeniDegeri;
     void FormDuzeniniYukle();
 
+public Q_SLOTS:
+    // Closing by "Çıkış", the window's button or Escape asks first.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -147,8 +162,17 @@ private:
     void girisSinirlariniUygula();
     void FormDuzeniniKaydet();
     void anketBirlesikHucreleriKur();
+    void FormShow();
+    // Another desktop's changes to the shown member, read when the form is shown again.
+    void kaydiYenidenOku();
+    // The member on the form changed (moved, started, saved, given up): the pages follow.
+    void personelDegisti();
 
     bool m_duzenYuklendi = false;
+    // The member whose detail pages are loaded, and whether they were read for this showing.
+    QVariant m_detayPersonelId;
+    bool m_detayYuklendi = false;
+    bool m_gosteriliyor = false;
 
 public:
     // --- Zimmet Takibi (asset assignments; built in uPersonelZimmet.cpp) --------------
@@ -167,6 +191,9 @@ public:
 
     void edtZmTuruPropertiesCloseUp();
     void btnKaydetPerZimmetClick();
+    // The main window's "Zimmet Düşüm" commands: `sql` on the focused assignment of the
+    // member on the form, re-read first; the alert names the member.
+    void ZimmetGuncelle(const QString &sql, const QString &baslik, const QString &metin);
     static QString vZimmetIADEGetDisplayText(const QVariant &value);
     static QString vZimmetKULLANILDIGetDisplayText(const QVariant &value);
     // Whether the fixture / vehicle entry is offered now.

@@ -12,6 +12,7 @@
 #include "controls/widgets/DataGrid.h"
 #include "controls/widgets/Editors.h"
 #include "controls/widgets/LookupComboBox.h"
+#include "controls/widgets/MessageBox.h"
 #include "controls/widgets/Navigator.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
@@ -38,6 +39,9 @@ const QString ZimmetEksikMesaji =
 const QString PersonelYokMesaji =
     QStringLiteral("Zimmet Yapılacak Personel Kaydı Bulunamadı.\r\nÖnce Personel Kaydını Tamamlayınız.");
 const QString KayitYapilamadi = QStringLiteral("Kayıt İşlemi Yapılamadı!");
+const QString ZimmetGuncellenemedi = QStringLiteral("Bir Hatadan Dolayı, Zimmet güncelleme yapılamadı");
+// Said of a record another desktop removed, as the record operations say it.
+const QString BaskasiSilmis = QStringLiteral(" kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir.");
 const QChar Tirnak = QLatin1Char('"');
 const QString Virgul = QStringLiteral(",");
 
@@ -219,11 +223,8 @@ void TfrmPersonel::btnKaydetPerZimmetClick()
         return;
     }
     DataSet &personel = DmGenel->qryPersonel;
-    const QVariant personelId =
-        personel.isActive() && !personel.isEmpty() && personel.state() != DataSetState::Insert
-            ? personel.fieldByName(QStringLiteral("ID")).value()
-            : QVariant();
-    if (personelId.isNull() || !personelId.isValid()) {
+    const QVariant personelId = kayitliPersonelId();
+    if (personelId.isNull()) {
         SetMesajGoster(PersonelYokMesaji);
         return;
     }
@@ -241,4 +242,72 @@ void TfrmPersonel::btnKaydetPerZimmetClick()
                          Tirnak + personel.fieldByName(QStringLiteral("AD_SOYAD")).asString() + Tirnak +
                              QStringLiteral(" için Yeni Zimmet Yapıldı."));
     SetAlanTemizle(lytZimmet);
+}
+
+void TfrmPersonel::ZimmetGuncelle(const QString &sql, const QString &baslik, const QString &metin)
+{
+    DataSet &zimmet = DmGenel->qryZimmet;
+    const QVariant personelId = kayitliPersonelId();
+    const bool satirVar = zimmet.isActive() && !zimmet.isEmpty() && zimmet.state() != DataSetState::Insert;
+    const QVariant id = satirVar ? zimmet.fieldByName(QStringLiteral("ID")).value() : QVariant();
+    // Only an assignment of the member on the form: a list left from another member is read again.
+    if (!personelId.isNull() && !id.isNull() &&
+        zimmet.fieldByName(QStringLiteral("PERSONEL_ID")).value() != personelId) {
+        try {
+            DetaylariYukle();
+        } catch (const std::exception &error) {
+            SetHataGoster(error, ZimmetGuncellenemedi);
+            return;
+        }
+        MessageBox::show(ZimmetGuncellenemedi);
+        return;
+    }
+    // No focused assignment: a statement without a row ID has nothing to close.
+    if (personelId.isNull() || id.isNull()) {
+        MessageBox::show(ZimmetGuncellenemedi);
+        return;
+    }
+    const QString ad = zimmet.fieldByName(QStringLiteral("AD")).asString();
+    const auto bulunamadi = [&] {
+        SetMesajGoster(Tirnak + ad + Tirnak + BaskasiSilmis);
+    };
+    int degisen = 0;
+    try {
+        // The list may be old: another desktop may have removed the row or given it to someone else.
+        zimmet.refresh();
+        if (!zimmet.locate(QStringLiteral("ID"), id)) {
+            bulunamadi();
+            return;
+        }
+        DmGenel->sqlCalistir.setSql(sql);
+        DmGenel->sqlCalistir.setParam(QStringLiteral("ID"), id.toString());
+        degisen = DmGenel->sqlCalistir.execute();
+    } catch (const std::exception &error) {
+        SetHataGoster(error, ZimmetGuncellenemedi);
+        return;
+    }
+    if (degisen == 0) {
+        // Removed between the reading and the writing: the list catches up.
+        try {
+            zimmet.refresh();
+        } catch (const std::exception &) {
+            // The message below is what matters.
+        }
+        if (!zimmet.isActive() || zimmet.find(QStringLiteral("ID"), id) < 0) {
+            bulunamadi();
+            return;
+        }
+    }
+    if (degisen != 1) {
+        MessageBox::show(ZimmetGuncellenemedi);
+        return;
+    }
+    frmAna->VeyMsg->show(baslik, Tirnak + DmGenel->qryPersonel.fieldByName(QStringLiteral("AD_SOYAD")).asString() +
+                                     Tirnak + metin);
+    try {
+        zimmet.refresh();
+    } catch (const std::exception &error) {
+        // The change is stored; only the list could not be read again.
+        SetHataGoster(error);
+    }
 }

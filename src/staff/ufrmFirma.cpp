@@ -18,11 +18,11 @@
 #include "controls/widgets/NumberEdits.h"
 #include "controls/widgets/PageControl.h"
 #include "controls/widgets/PictureView.h"
-#include "controls/widgets/TaskDialog.h"
 #include "controls/widgets/VerticalGrid.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
 #include "servis/uServisKancalari.h"
+#include "staff/uKayitSorusu.h"
 #include "staff/uPersonel.h"
 
 #include <QCommandLinkButton>
@@ -890,14 +890,9 @@ void TfrmFirma::btnDetayPerClick()
     }
     try {
         personelListeleriniAc();
-        const QString personelId = personel.fieldByName(QStringLiteral("ID")).asString();
-        DataSet *detaylar[] = {&DmGenel->qrySFD, &DmGenel->qryAnket, &DmGenel->qryZimmet};
-        for (DataSet *detay : detaylar)
-            detay->close();
-        for (DataSet *detay : detaylar)
-            detay->setParam(QStringLiteral("PERSONEL_ID"), personelId);
-        for (DataSet *detay : detaylar)
-            detay->open();
+        // The detail pages are those of the focused member; the staff form keeps them so.
+        if (frmPersonel)
+            frmPersonel->DetaylariYukle();
     } catch (const std::exception &error) {
         SetHataGoster(error, PersonelAcilamadi);
         return;
@@ -973,19 +968,9 @@ void TfrmFirma::pnlPersonelAutoHideChanged(bool autoHide)
 
 bool TfrmFirma::FormCloseQuery()
 {
-    if (!DmGenel || !DmGenel->qryFirma.isEditing() || !frmAna)
+    if (!DmGenel)
         return true;
-    switch (frmAna->tdKayit->execute()) {
-    case 100:
-        // Saved (or refused with its reason); the user closes again.
-        btnKaydetClick();
-        return false;
-    case 101:
-        DmGenel->qryFirma.cancel();
-        return true;
-    default:
-        return false;
-    }
+    return GetKayitDegisikligiOnayi(DmGenel->qryFirma, [this] { btnKaydetClick(); });
 }
 
 void TfrmFirma::reject()
@@ -999,6 +984,11 @@ void TfrmFirma::FormShow()
     try {
         // The staff panel names the month of the pay rise.
         SetSorguAc(&DmKod->qryAy, false);
+        // Shown again: what another desktop saved since is shown too; an edit is left as typed.
+        for (DataSet *kayit : {&DmGenel->qryFirma, &DmGenel->qryPersonel}) {
+            if (kayit->isActive() && !kayit->isEditing())
+                kayit->refresh();
+        }
     } catch (const std::exception &error) {
         SetHataGoster(error);
     }

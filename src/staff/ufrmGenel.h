@@ -194,6 +194,10 @@ public:
     // The statement head of the person insert, up to "VALUES (".
     static const QString KisiEkleSql;
 
+public Q_SLOTS:
+    // Leaving a vehicle or maintenance entry with unsaved changes asks first.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override; // FormShow
     bool eventFilter(QObject *watched, QEvent *event) override;

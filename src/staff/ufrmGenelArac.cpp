@@ -11,6 +11,7 @@
 #include "controls/widgets/DbEditors.h"
 #include "controls/widgets/PageControl.h"
 #include "data/uDmGenel.h"
+#include "staff/uKayitSorusu.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -297,4 +298,17 @@ void TfrmGenel::btnKaydet2Click()
 void TfrmGenel::btnIptal2Click()
 {
     DmGenel->qryAracBakim.cancel();
+}
+
+void TfrmGenel::reject()
+{
+    // The vehicle pages edit shared rows: nothing typed there is left behind unasked.
+    TabSheet *sayfa = Sayfa->activeSheet();
+    if (DmGenel && sayfa == syfArac &&
+        !GetKayitDegisikligiOnayi(DmGenel->qryArac, [this] { btnKaydetClick(); }))
+        return;
+    if (DmGenel && sayfa == syfAracBakim &&
+        !GetKayitDegisikligiOnayi(DmGenel->qryAracBakim, [this] { btnKaydet2Click(); }))
+        return;
+    QDialog::reject();
 }

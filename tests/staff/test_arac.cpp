@@ -260,7 +260,12 @@ TEST_F(Arac, KayitThenListe)
                         genel().Sayfa->activeSheet() == genel().syfArac;
             EXPECT_EQ(genel().windowTitle(), QStringLiteral("Araç Kayıt"));
             yaz(genel().edtAracPlaka, QStringLiteral("99 ZZ 99"));
+            // Leaving asks first; "İptal" keeps the form and the typed row.
+            TaskDialog::queueAnswer(102);
             ModalHelper::closeModal(modal);
+            EXPECT_TRUE(modal->isVisible());
+            EXPECT_EQ(TaskDialog::history().size(), 1);
+            static_cast<QDialog *>(modal)->done(QDialog::Rejected);
         });
         ana().dxBarButton27Click();
         EXPECT_TRUE(helper.done());
