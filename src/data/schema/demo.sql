@@ -644,6 +644,18 @@ VALUES ('Akülü Vidalama Makinesi',
 INSERT INTO URUN (URUN_ADI, SERI_NO, FIYAT_ALIS, PARA_BIRIMI, MUADILLI, STOKTA, DEMIRBAS, ACIKLAMA)
 VALUES ('Servis Dizüstü Bilgisayarı', 'PF3K8Z2Q', 32500, 1, 0, 0, 1, 'Kamera ve NVR kurulumları için.');
 
+-- The stock items' sub-groups, product codes and guarantees (columns of their own).
+UPDATE URUN SET URUN_ALT_GRUP_ID = (SELECT ID FROM KOD_URUN_GRUBU WHERE AD = 'IP Kamera'), GARANTI = 1,
+  GARANTI_SURESI = 2 WHERE URUN_ADI IN ('4 MP IP Dome Kamera', '4 MP IP Bullet Kamera');
+UPDATE URUN SET URUN_ALT_GRUP_ID = (SELECT ID FROM KOD_URUN_GRUBU WHERE AD = 'Kayıt Cihazı (NVR/DVR)'),
+  URUN_KODU = 'KGS-NVR-08' WHERE URUN_ADI = '8 Kanal PoE NVR Kayıt Cihazı';
+UPDATE URUN SET URUN_ALT_GRUP_ID = (SELECT ID FROM KOD_URUN_GRUBU WHERE AD = 'Güvenlik Diski'),
+  URUN_KODU = 'KGS-HDD-4T' WHERE URUN_ADI = '4 TB Güvenlik Diski';
+UPDATE URUN SET URUN_ALT_GRUP_ID = (SELECT ID FROM KOD_URUN_GRUBU WHERE AD = 'Alarm Paneli')
+  WHERE URUN_ADI = '32 Bölgeli Alarm Paneli';
+UPDATE URUN SET URUN_ALT_GRUP_ID = (SELECT ID FROM KOD_URUN_GRUBU WHERE AD = 'Hareket Dedektörü')
+  WHERE URUN_ADI = 'Tavan Tipi Hareket Dedektörü';
+
 -- Features of the products
 INSERT INTO URUN_OZELLIK (URUN_ID, OZELLIK_ID)
 SELECT U.ID, O.ID FROM URUN U, KOD_OZELLIK O
