@@ -15,6 +15,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -139,5 +140,38 @@ void cikisIsleyicisiniKur()
 {
     std::atexit(cikista);
 }
+
+#ifdef Q_OS_UNIX
+namespace {
+
+sigset_t bitirenSinyaller()
+{
+    sigset_t sinyaller;
+    sigemptyset(&sinyaller);
+    for (const int sinyal : {SIGTERM, SIGHUP, SIGINT})
+        sigaddset(&sinyaller, sinyal);
+    return sinyaller;
+}
+
+} // namespace
+
+void sinyalleriEngelle()
+{
+    const sigset_t sinyaller = bitirenSinyaller();
+    pthread_sigmask(SIG_BLOCK, &sinyaller, nullptr);
+}
+
+bool sinyalBekle(int *sinyal)
+{
+    const sigset_t sinyaller = bitirenSinyaller();
+    return sigwait(&sinyaller, sinyal) == 0;
+}
+#else
+void sinyalleriEngelle() {}
+bool sinyalBekle(int *)
+{
+    return false;
+}
+#endif
 
 } // namespace Kapanis

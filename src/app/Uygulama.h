@@ -45,6 +45,15 @@ void baglantilariKapat(bool sessiz = false);
 void basladi();
 void setCikisKodu(int kod);
 
+// The signals that end the program (SIGTERM, SIGHUP, SIGINT) are blocked in every thread
+// and taken by one thread of their own: delivered to a thread of the database engine, one
+// would break the system call it waits in, after which the engine's next detach can spin
+// for good. sinyalleriEngelle() blocks them in the calling thread (the first thing main
+// does, so every later thread inherits it); sinyalBekle() takes the next one.
+void sinyalleriEngelle();
+bool sinyalBekle(int *sinyal);
+// (A program started through QProcess gets them open: Qt clears the block in the child.)
+
 // Puts our exit handler in front of every exit handler registered so far (the database
 // client's plugins register theirs as they load: call again after each attach). It
 // detaches and ends the process at once, with the code set above (1 unless set).

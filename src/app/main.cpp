@@ -24,7 +24,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <pthread.h>
 #include <thread>
 #include <ibase.h>
 #include <unistd.h>
@@ -41,18 +40,6 @@ bool kapatmaIstendi = false;
 // watchdog starts counting at once, so a message loop that never gets to read the
 // byte (the display gone, a statement that hangs) still ends the process.
 int sinyalBorusu[2] = {-1, -1};
-
-// The signals that end the program. They are blocked in every thread and taken by one
-// thread of their own: delivered to a thread of the database engine, one would break
-// the system call it waits in, after which the engine's next detach can spin for good.
-sigset_t kapatmaSinyalleri()
-{
-    sigset_t sinyaller;
-    sigemptyset(&sinyaller);
-    for (const int sinyal : {SIGTERM, SIGHUP, SIGINT})
-        sigaddset(&sinyaller, sinyal);
-    return sinyaller;
-}
 
 void sinyalGeldi(int sinyal)
 {
@@ -146,8 +133,7 @@ int main(int argc, char **argv)
 {
 #ifdef Q_OS_UNIX
     // Before any thread exists, so that every thread started later inherits the block.
-    const sigset_t sinyaller = kapatmaSinyalleri();
-    pthread_sigmask(SIG_BLOCK, &sinyaller, nullptr);
+    Kapanis::sinyalleriEngelle();
 #endif
     Uygulama app(argc, argv);
     Kapanis::hazirla();
@@ -171,10 +157,10 @@ int main(int argc, char **argv)
         istemciSinyalleriniErkenKur();
         // A handler still, for a thread that unblocks these signals on its own.
         sinyalleriKur();
-        std::thread([sinyaller] {
+        std::thread([] {
             for (;;) {
                 int sinyal = 0;
-                if (sigwait(&sinyaller, &sinyal) == 0)
+                if (Kapanis::sinyalBekle(&sinyal))
                     sinyalGeldi(sinyal);
             }
         }).detach();

@@ -1,12 +1,14 @@
 // Ending the running program from outside (SIGTERM from the system, SIGINT from a
 // terminal): it closes its connection and ends with code 0, asking nothing. And the end
 // of a desktop session, where the signal and the display's end come together.
+#include "app/Uygulama.h"
 #include "data/kvVeyRegistry.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <pthread.h>
 
 namespace {
 
@@ -220,6 +223,46 @@ INSTANTIATE_TEST_SUITE_P(
                       OturumSonuCase{"DisplayGone", {}, true}, OturumSonuCase{"Sighup", {SIGHUP}, false},
                       OturumSonuCase{"SigtermAndSighup", {SIGTERM, SIGHUP}, false}),
     [](const ::testing::TestParamInfo<OturumSonuCase> &info) { return std::string(info.param.name); });
+
+// Which of the ending signals a status text (/proc/.../status) shows blocked.
+quint64 engelliBitirenSinyaller(const QByteArray &durum)
+{
+    const qsizetype bas = durum.indexOf("SigBlk:");
+    if (bas < 0)
+        return ~quint64(0);
+    const QByteArray satir = durum.mid(bas + 7, durum.indexOf('\n', bas) - bas - 7).trimmed();
+    quint64 bizim = 0;
+    for (const int sinyal : {SIGTERM, SIGHUP, SIGINT})
+        bizim |= quint64(1) << (sinyal - 1);
+    return satir.toULongLong(nullptr, 16) & bizim;
+}
+
+// The program keeps the ending signals to one thread of its own; a program it starts
+// (the calculator, detached) must still end with the session.
+TEST(BaslatilanProgram, GetsTheEndingSignalsOpen)
+{
+    sigset_t onceki;
+    pthread_sigmask(SIG_SETMASK, nullptr, &onceki);
+    Kapanis::sinyalleriEngelle();
+    QFile kendi(QStringLiteral("/proc/thread-self/status"));
+    ASSERT_TRUE(kendi.open(QIODevice::ReadOnly));
+    EXPECT_NE(engelliBitirenSinyaller(kendi.readAll()), 0u) << "blocked in this thread";
+
+    QTemporaryDir klasor;
+    const QString dosya = klasor.filePath(QStringLiteral("durum"));
+    ASSERT_TRUE(QProcess::startDetached(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("cat /proc/self/status > \"$0.yazilan\" && mv \"$0.yazilan\" \"$0\""),
+         dosya}));
+    pthread_sigmask(SIG_SETMASK, &onceki, nullptr);
+    QElapsedTimer sure;
+    sure.start();
+    while (!QFileInfo::exists(dosya) && sure.elapsed() < 10000)
+        QThread::msleep(10);
+    QFile cocuk(dosya);
+    ASSERT_TRUE(cocuk.open(QIODevice::ReadOnly));
+    EXPECT_EQ(engelliBitirenSinyaller(cocuk.readAll()), 0u);
+}
 
 INSTANTIATE_TEST_SUITE_P(Sinyaller, DisaridanKapatma,
                          ::testing::Values(SinyalCase{"Sigterm", SIGTERM}, SinyalCase{"Sigint", SIGINT}),
