@@ -169,6 +169,36 @@ TEST_F(CagriEkrani, ARefusedCallKeepsTheEntriesAndThePhoneFindsTheCustomer)
     EXPECT_EQ(cagri()->lblBaslik->text(), QStringLiteral("Çağrı No: 2026-000001"));
 }
 
+// The customer is found by the start of the name as typed, Turkish casing aside; a name
+// no customer has says so and keeps what was typed.
+TEST_F(CagriEkrani, TheCustomerIsFoundByName)
+{
+    ServisVerisi::ekle(con(), QStringLiteral("MUSTERI"),
+                       QStringLiteral("INSERT INTO MUSTERI (PARENT_ID, MUSTERI_AD) VALUES (-1, 'İzmir Isı Sistemleri')"));
+    komut("btnBarYeniCagri");
+    TfrmYeniCagri *f = yeniCagri();
+    f->listeleriYenile();
+    struct Arama
+    {
+        QString yazilan;
+        QString bulunan;
+    };
+    for (const Arama &a : {Arama{QStringLiteral("deniz"), QStringLiteral("Deniz Lojistik A.Ş.")},
+                           Arama{QStringLiteral("izmir ısı"), QStringLiteral("İzmir Isı Sistemleri")},
+                           Arama{QStringLiteral("İZMİR"), QStringLiteral("İzmir Isı Sistemleri")}}) {
+        f->temizle();
+        f->edtMusteriAra->setText(a.yazilan);
+        f->btnMusteriBul->click();
+        EXPECT_EQ(f->edtMusteri->text(), a.bulunan) << a.yazilan.toStdString();
+    }
+    f->temizle();
+    f->edtMusteriAra->setText(QStringLiteral("Olmayan Firma"));
+    f->btnMusteriBul->click();
+    EXPECT_EQ(sonMesaj(), QStringLiteral("Aranan Müşteri Bulunamadı."));
+    EXPECT_EQ(f->edtMusteriAra->text(), QStringLiteral("Olmayan Firma"));
+    EXPECT_TRUE(f->edtMusteri->text().isEmpty());
+}
+
 TEST_F(CagriEkrani, TheCallPageMovesTheCallAndRefusesWhatItDoesNotAllow)
 {
     const int id = Servis::cagriAc(con(), veri.cagri(), veri.kullanici).id;
