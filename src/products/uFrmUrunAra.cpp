@@ -145,7 +145,8 @@ void TfrmUrunAra::hazirla()
         DmGenel->qryUrunStokta.setFilterOptions(secenekler);
     }
     try {
-        SetSorguAc(&DmKod->qryUrunGrubuTum, true);
+        // The command has just read the groups; opened here only when it has not.
+        SetSorguAc(&DmKod->qryUrunGrubuTum, false);
         SetSorguAc(&qryOzellikBaslik, true);
     } catch (const std::exception &hata) {
         SetHataGoster(hata);
