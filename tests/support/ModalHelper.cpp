@@ -50,6 +50,9 @@ void ModalHelper::poll()
         m_timer.stop();
         ADD_FAILURE() << "the modal dialog was still open " << m_timeoutMs << " ms after the action";
         closeModal(m_modal);
+        // A form that asks before it closes may stay: the test has failed, the dialog ends anyway.
+        if (auto *dialog = qobject_cast<QDialog *>(m_modal.data()); dialog && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
     }
 }
 
