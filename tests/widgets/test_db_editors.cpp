@@ -6,6 +6,7 @@
 #include "controls/sql/SqlScript.h"
 #include "controls/widgets/DataGrid.h"
 #include "controls/widgets/DbEditors.h"
+#include "controls/widgets/ErrorReport.h"
 #include "controls/widgets/MessageBox.h"
 #include "controls/widgets/Navigator.h"
 #include "support/ModalHelper.h"
@@ -530,10 +531,19 @@ void PrintTo(const LeaveCase &c, std::ostream *os)
     *os << c.name;
 }
 
+// The refusal reaches the user through the error presenter; here its plain message box,
+// whatever presenter an earlier test of the program left installed.
+struct PlainPresenter
+{
+    PlainPresenter() { ErrorReport::resetPresenter(); }
+    ~PlainPresenter() { ErrorReport::resetPresenter(); }
+};
+
 class DateRefusal : public DbEditorTest, public ::testing::WithParamInterface<std::tuple<LeaveCase, bool>>
 {
 protected:
     TestSeams seams;
+    PlainPresenter presenter;
 };
 
 // Whatever would post the row (or leave it), the date that does not exist stops it, says
@@ -599,6 +609,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DbEditorTest, ARefusedDateCorrectedEmptiedOrCancelled)
 {
     TestSeams seams;
+    PlainPresenter presenter;
     RecordForm &f = makeForm();
     RowRoads roads(f, &source);
     activate(f.window);
