@@ -77,7 +77,8 @@ const QString PersonelKayitliDegil =
 const QString SilinecekYok = QStringLiteral("Silinecek Kayıt Bulunamadı!");
 const QString PersonelAcilamadi = QStringLiteral("Personel Bilgileri Açılamadı!");
 // Said of a record another desktop removed, as the record operations say it.
-const QString BaskasiSilmis = QStringLiteral(" kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir.");
+const QString BaskasiSilmis =
+    QStringLiteral(" kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir.");
 
 const QChar Tirnak = QLatin1Char('"');
 const QString Virgul = QStringLiteral(",");
@@ -764,7 +765,9 @@ void TfrmPersonel::btnSilClick()
         {{"SELECT COUNT(*) FROM SF_DEFTERI WHERE PERSONEL_ID = ?", "%1 servis form defteri"},
          {"SELECT COUNT(*) FROM ANKET WHERE PERSONEL_ID = ?", "%1 anket cevabı"},
          {"SELECT COUNT(*) FROM ZIMMET WHERE PERSONEL_ID = ?", "%1 zimmet kaydı"},
-         {"SELECT COUNT(*) FROM MUSTERI WHERE MUSTERI_SAHIP_ID = ?", "sorumlusu olduğu %1 müşteri"}});
+         {"SELECT COUNT(*) FROM MUSTERI WHERE MUSTERI_SAHIP_ID = ?", "sorumlusu olduğu %1 müşteri"},
+         {"SELECT COUNT(*) FROM SERVIS WHERE PERSONEL_ID = ?", "teknisyeni olduğu %1 servis çağrısı"},
+         {"SELECT COUNT(*) FROM SERVIS WHERE ACAN_ID = ?", "açtığı %1 servis çağrısı"}});
     if (!engel.isEmpty()) {
         SetMesajGoster(engel);
         return;

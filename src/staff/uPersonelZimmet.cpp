@@ -41,7 +41,8 @@ const QString PersonelYokMesaji =
 const QString KayitYapilamadi = QStringLiteral("Kayıt İşlemi Yapılamadı!");
 const QString ZimmetGuncellenemedi = QStringLiteral("Bir Hatadan Dolayı, Zimmet güncelleme yapılamadı");
 // Said of a record another desktop removed, as the record operations say it.
-const QString BaskasiSilmis = QStringLiteral(" kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir.");
+const QString BaskasiSilmis =
+    QStringLiteral(" kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir.");
 const QChar Tirnak = QLatin1Char('"');
 const QString Virgul = QStringLiteral(",");
 
@@ -268,9 +269,7 @@ void TfrmPersonel::ZimmetGuncelle(const QString &sql, const QString &baslik, con
         return;
     }
     const QString ad = zimmet.fieldByName(QStringLiteral("AD")).asString();
-    const auto bulunamadi = [&] {
-        SetMesajGoster(Tirnak + ad + Tirnak + BaskasiSilmis);
-    };
+    const auto bulunamadi = [&] { SetMesajGoster(Tirnak + ad + Tirnak + BaskasiSilmis); };
     int degisen = 0;
     try {
         // The list may be old: another desktop may have removed the row or given it to someone else.
@@ -302,7 +301,8 @@ void TfrmPersonel::ZimmetGuncelle(const QString &sql, const QString &baslik, con
         MessageBox::show(ZimmetGuncellenemedi);
         return;
     }
-    frmAna->VeyMsg->show(baslik, Tirnak + DmGenel->qryPersonel.fieldByName(QStringLiteral("AD_SOYAD")).asString() +
+    frmAna->VeyMsg->show(baslik, Tirnak +
+                                     DmGenel->qryPersonel.fieldByName(QStringLiteral("AD_SOYAD")).asString() +
                                      Tirnak + metin);
     try {
         zimmet.refresh();

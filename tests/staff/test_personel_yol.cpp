@@ -18,9 +18,9 @@
 #include "controls/widgets/TaskDialog.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
+#include "staff/uPersonel.h"
 #include "staff/ufrmFirma.h"
 #include "staff/ufrmGenel.h"
-#include "staff/uPersonel.h"
 #include "support/ModalHelper.h"
 #include "support/TestProgram.h"
 
@@ -46,7 +46,8 @@ const QString Fluke = QStringLiteral("Fluke 115 multimetre");
 const QString KayitSorusu =
     QStringLiteral("Ekranı kapatmadan önce yaptığınız değişiklikleri kaydetmek istiyor musunuz?");
 const QString Guncellenemedi = QStringLiteral("Bir Hatadan Dolayı, Zimmet güncelleme yapılamadı");
-const QString BaskasiSilmis = QStringLiteral(" kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir.");
+const QString BaskasiSilmis =
+    QStringLiteral(" kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir.");
 
 void yaz(QWidget *editor, const QString &text)
 {
@@ -220,8 +221,9 @@ TEST_F(PersonelYolu, ANewMembersPagesStartEmptyAndShowWhatIsAddedForItAndItsAsse
         // The command acts on the new member's asset and names the new member.
         ana().VeyMsg->closeAll();
         ana().barAction(QStringLiteral("btnMenDusumYap"))->trigger();
-        EXPECT_EQ(alerts().last(), Alert(QStringLiteral("Zimmet Kayıt Güncelleme İşlemi"),
-                                         QStringLiteral("\"Deniz Arslan\" için Zimmet güncellemesi yapıldı.")));
+        EXPECT_EQ(alerts().last(),
+                  Alert(QStringLiteral("Zimmet Kayıt Güncelleme İşlemi"),
+                        QStringLiteral("\"Deniz Arslan\" için Zimmet güncellemesi yapıldı.")));
         p().SayfaPersonel->setActiveSheet(p().syfServisFormu);
         ModalHelper::closeModal(modal);
     });
@@ -229,10 +231,12 @@ TEST_F(PersonelYolu, ANewMembersPagesStartEmptyAndShowWhatIsAddedForItAndItsAsse
     ASSERT_TRUE(kayit.done());
 
     ASSERT_GT(yeniId, 0);
-    EXPECT_EQ(deger(QStringLiteral("SELECT COUNT(*) FROM SF_DEFTERI WHERE PERSONEL_ID = ?"), {yeniId}).toInt(), 1);
-    EXPECT_EQ(deger(QStringLiteral("SELECT IADE FROM ZIMMET WHERE AD = 'Yeni çanta' AND PERSONEL_ID = ?"), {yeniId})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        deger(QStringLiteral("SELECT COUNT(*) FROM SF_DEFTERI WHERE PERSONEL_ID = ?"), {yeniId}).toInt(), 1);
+    EXPECT_EQ(
+        deger(QStringLiteral("SELECT IADE FROM ZIMMET WHERE AD = 'Yeni çanta' AND PERSONEL_ID = ?"), {yeniId})
+            .toInt(),
+        1);
     EXPECT_TRUE(deger(QStringLiteral("SELECT IADE FROM ZIMMET WHERE ID = ?"), {fluke}).isNull())
         << "Emre's asset is untouched";
     EXPECT_EQ(deger(QStringLiteral("SELECT PERSONEL_ID FROM ZIMMET WHERE ID = ?"), {fluke}).toInt(), emre);
@@ -244,8 +248,8 @@ struct CikisCase
 {
     const char *name;
     int cevap;
-    bool kapanir;       // the staff form closes at the first "Çıkış"
-    bool kaydedildi;    // the typed phone reaches the database
+    bool kapanir;    // the staff form closes at the first "Çıkış"
+    bool kaydedildi; // the typed phone reaches the database
 };
 
 void PrintTo(const CikisCase &c, std::ostream *os)
@@ -294,17 +298,19 @@ TEST_P(PersonelCikis, CikisAsksAndALaterGridClickPostsNothingUnconfirmed)
     EXPECT_EQ(personel().fieldByName(QStringLiteral("AD_SOYAD")).asString(), Zeynep);
     EXPECT_EQ(deger(QStringLiteral("SELECT CEP_TEL FROM PERSONEL WHERE ID = ?"), {emre}).toString(),
               c.kaydedildi ? QStringLiteral("0500 111 22 33") : eskiTel);
-    EXPECT_FALSE(messages().contains(QStringLiteral("Personel Adı, Soyadı, Departmanı,\r\nEn Az Bir Telefon, İşe "
-                                                    "Başlama ve \"Maaş ve Pirim Bilgileri\"\r\nSekmesindeki "
-                                                    "Alanlar Dolu Olmalıdır.")));
+    EXPECT_FALSE(
+        messages().contains(QStringLiteral("Personel Adı, Soyadı, Departmanı,\r\nEn Az Bir Telefon, İşe "
+                                           "Başlama ve \"Maaş ve Pirim Bilgileri\"\r\nSekmesindeki "
+                                           "Alanlar Dolu Olmalıdır.")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cevaplar, PersonelCikis,
-    ::testing::Values(CikisCase{"KaydetStoresAndKeepsTheFormOpen", 100, false, true},
-                      CikisCase{"KaydetmedenCikGivesTheEditUp", 101, true, false},
-                      CikisCase{"IptalKeepsEditing", 102, false, false}),
-    [](const ::testing::TestParamInfo<CikisCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cevaplar, PersonelCikis,
+                         ::testing::Values(CikisCase{"KaydetStoresAndKeepsTheFormOpen", 100, false, true},
+                                           CikisCase{"KaydetmedenCikGivesTheEditUp", 101, true, false},
+                                           CikisCase{"IptalKeepsEditing", 102, false, false}),
+                         [](const ::testing::TestParamInfo<CikisCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PersonelYolu, AnEditWithNothingTypedClosesWithoutAsking)
 {
@@ -358,10 +364,10 @@ TEST_F(PersonelYolu, AHalfFilledNewMemberGivenUpLeavesTheStaffListWorking)
 struct AracCikisCase
 {
     const char *name;
-    bool bakim;      // the maintenance page rather than the vehicle page
-    bool yazildi;    // something was typed into the new row
-    bool tam;        // every required field filled
-    int cevap;       // the answer to the question (none asked when nothing was typed)
+    bool bakim;   // the maintenance page rather than the vehicle page
+    bool yazildi; // something was typed into the new row
+    bool tam;     // every required field filled
+    int cevap;    // the answer to the question (none asked when nothing was typed)
     bool kapanir;
     bool kaydedildi;
 };
@@ -426,13 +432,14 @@ TEST_P(AracCikis, LeavingTheEntryAsksOnlyAboutWhatWasTyped)
 
 INSTANTIATE_TEST_SUITE_P(
     Cevaplar, AracCikis,
-    ::testing::Values(AracCikisCase{"NothingTypedClosesAndDropsTheEmptyRow", false, false, false, 0, true, false},
-                      AracCikisCase{"KaydetStoresTheVehicle", false, true, true, 100, false, true},
-                      AracCikisCase{"KaydetWithAMissingMakeStays", false, true, false, 100, false, false},
-                      AracCikisCase{"KaydetmedenCikDropsTheVehicle", false, true, false, 101, true, false},
-                      AracCikisCase{"IptalKeepsTheVehicleEntry", false, true, false, 102, false, false},
-                      AracCikisCase{"BakimKaydetStoresTheRecord", true, true, true, 100, false, true},
-                      AracCikisCase{"BakimKaydetmedenCikDropsTheRecord", true, true, false, 101, true, false}),
+    ::testing::Values(
+        AracCikisCase{"NothingTypedClosesAndDropsTheEmptyRow", false, false, false, 0, true, false},
+        AracCikisCase{"KaydetStoresTheVehicle", false, true, true, 100, false, true},
+        AracCikisCase{"KaydetWithAMissingMakeStays", false, true, false, 100, false, false},
+        AracCikisCase{"KaydetmedenCikDropsTheVehicle", false, true, false, 101, true, false},
+        AracCikisCase{"IptalKeepsTheVehicleEntry", false, true, false, 102, false, false},
+        AracCikisCase{"BakimKaydetStoresTheRecord", true, true, true, 100, false, true},
+        AracCikisCase{"BakimKaydetmedenCikDropsTheRecord", true, true, false, 101, true, false}),
     [](const ::testing::TestParamInfo<AracCikisCase> &info) { return std::string(info.param.name); });
 
 // --- Another desktop's changes ----------------------------------------------------------
@@ -447,7 +454,8 @@ TEST_F(PersonelYolu, TheFirmCardShownAgainShowsWhatAnotherDesktopSavedButKeepsAn
     firma().show();
     EXPECT_EQ(firma().edtAdi->text(), QStringLiteral("Başka Masaüstü A.Ş."));
     EXPECT_EQ(personel().fieldByName(QStringLiteral("AD_SOYAD")).asString(), Emre);
-    EXPECT_EQ(personel().fieldByName(QStringLiteral("EMAIL")).asString(), QStringLiteral("emre@baska.example"));
+    EXPECT_EQ(personel().fieldByName(QStringLiteral("EMAIL")).asString(),
+              QStringLiteral("emre@baska.example"));
 
     // Being edited, the typed text stays as it is.
     firma().btnDuzenle->click();
@@ -473,9 +481,10 @@ TEST_F(PersonelYolu, TheStaffFormShownAgainShowsTheMemberAndItsPagesAsStoredNow)
     ASSERT_TRUE(ilk.done());
 
     baskaMasaustu(QStringLiteral("UPDATE PERSONEL SET CEP_TEL = '0532 999 88 77' WHERE ID = ?"), {emre});
-    baskaMasaustu(QStringLiteral("INSERT INTO SF_DEFTERI (PERSONEL_ID, BAS_SAY, BIT_SAY, FORM_SAY, TESLIM_TAR) "
-                                 "VALUES (?, 3001, 3010, 10, '01.02.2026')"),
-                  {emre});
+    baskaMasaustu(
+        QStringLiteral("INSERT INTO SF_DEFTERI (PERSONEL_ID, BAS_SAY, BIT_SAY, FORM_SAY, TESLIM_TAR) "
+                       "VALUES (?, 3001, 3010, 10, '01.02.2026')"),
+        {emre});
     QString tel;
     int sonra = 0;
     ModalHelper ikinci([&](QWidget *modal) {
@@ -541,8 +550,9 @@ TEST_F(PersonelYolu, AnAssetStillThereIsClosedAfterTheListIsReadAgain)
     ASSERT_TRUE(zimmet().locate(QStringLiteral("ID"), fluke));
     const int satir = satirlar(p().vZimmet);
     // Another desktop hands Emre one more asset meanwhile: the list shows it, the command acts on Fluke.
-    baskaMasaustu(QStringLiteral("INSERT INTO ZIMMET (AD, PERSONEL_ID, ZIMMET_TUR_ID) VALUES ('Merdiven', ?, 1)"),
-                  {personelIdsi(Emre)});
+    baskaMasaustu(
+        QStringLiteral("INSERT INTO ZIMMET (AD, PERSONEL_ID, ZIMMET_TUR_ID) VALUES ('Merdiven', ?, 1)"),
+        {personelIdsi(Emre)});
     ana().barAction(QStringLiteral("btnMenSarf"))->trigger();
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(alerts().size(), 1);
