@@ -174,10 +174,10 @@ void SetTamEkranGoster(PictureView *view)
     // Each showing opens with the whole picture on the screen.
     TamEkran->ImageEnView1->fitToView();
     TamEkran->ImageEnView1->update();
-    TamEkran->setWindowState(TamEkran->windowState() | Qt::WindowMaximized);
     // The whole screen also where no window manager maximises (a bare X display).
     const QWidget *sahip = TamEkran->parentWidget();
     if (const QScreen *ekran = sahip && sahip->screen() ? sahip->screen() : QGuiApplication::primaryScreen())
         TamEkran->setGeometry(ekran->availableGeometry());
+    TamEkran->setWindowState(TamEkran->windowState() | Qt::WindowMaximized);
     TamEkran->exec();
 }
