@@ -787,7 +787,8 @@ QString TfrmMusteri::musteriSilmeEngeli(qint32 musteriId)
     // Rows that are not the customer's own and would lose their customer.
     return GetSilmeEngeli(QStringLiteral("müşteri"), musteriId,
                           {{"SELECT COUNT(*) FROM MUSTERI WHERE PARENT_ID = ?", "%1 şubesi"},
-                           {"SELECT COUNT(*) FROM ANKET WHERE MUSTERI_ID = ?", "%1 anket cevabı"}});
+                           {"SELECT COUNT(*) FROM ANKET WHERE MUSTERI_ID = ?", "%1 anket cevabı"},
+                           {"SELECT COUNT(*) FROM SERVIS WHERE MUSTERI_ID = ?", "%1 servis çağrısı"}});
 }
 
 void TfrmMusteri::btnMusteriBulClick()

@@ -38,6 +38,9 @@ const QString MarkaModelEkleSql = QStringLiteral("INSERT INTO KOD_MARKA_MODEL(PA
 const QString ArizaTuruEkleSql = QStringLiteral("INSERT INTO KOD_ARIZA_TURU(PARENT_ID,AD) VALUES (");
 const QString CagriDurumEkleSql =
     QStringLiteral("INSERT INTO KOD_CAGRI_DURUM(ISLEM_GRUBU, PARENT_ID, AD, SURE, ACIKLAMA) VALUES (");
+// A state that ends a call carries its flag in the same statement.
+const QString CagriDurumKapatirEkleSql =
+    QStringLiteral("INSERT INTO KOD_CAGRI_DURUM(ISLEM_GRUBU, PARENT_ID, AD, SURE, ACIKLAMA, KAPATIR) VALUES (");
 const QString KargoEkleSql =
     QStringLiteral("INSERT INTO KOD_KARGO(AD, TELEFONU, VARIS_SURESI, ACIKLAMA) VALUES (");
 const QString UrunGrubuSilSql = QStringLiteral("DELETE FROM KOD_URUN_GRUBU WHERE ID =");
@@ -493,6 +496,9 @@ QWidget *TfrmKodTablolari::cagriDurumSayfasiKur()
     edtCagriDurum->setText(QStringLiteral("Yeni Durum"));
     cbCagriGorulebilir = yeni<CheckBox>("cbCagriGorulebilir");
     cbCagriGorulebilir->setText(QStringLiteral("Çağrı Oluşturan Tarafından Görülebilir"));
+    // A state that ends a call (service calls close only through such a state).
+    cbCagriKapatir = yeni<CheckBox>("cbCagriKapatir");
+    cbCagriKapatir->setText(QStringLiteral("Çağrıyı Kapatır"));
     edtCagriSure = yeni<SpinEdit>("edtCagriSure");
     edtCagriAciklama = yeni<MemoEdit>("edtCagriAciklama");
     btnKaydetCagriDurum = dugme("btnKaydetCagriDurum", QStringLiteral("Kaydet"));
@@ -502,6 +508,7 @@ QWidget *TfrmKodTablolari::cagriDurumSayfasiKur()
     QFormLayout *form = formDuzeni(giris);
     form->addRow(QStringLiteral("Çağrı Durumu"), edtCagriDurum);
     form->addRow(QString(), cbCagriGorulebilir);
+    form->addRow(QString(), cbCagriKapatir);
     form->addRow(QStringLiteral("Tahmini Süresi"), edtCagriSure);
     form->addRow(QStringLiteral("Açıklama"), edtCagriAciklama);
     auto *dugmeler = new QHBoxLayout;
@@ -1023,9 +1030,12 @@ void TfrmKodTablolari::btnKaydetCagriDurumClick()
         return;
     if (!GetKayitEkle(
             [&] {
-                return CagriDurumEkleSql + gorulebilir + QStringLiteral(",-1,") + SqlMetni(ad) + Virgul +
-                       sayiDegeri(edtCagriSure) + Virgul + SqlMetni(edtCagriAciklama->text().trimmed()) +
-                       QStringLiteral(")");
+                const QString degerler = gorulebilir + QStringLiteral(",-1,") + SqlMetni(ad) + Virgul +
+                                         sayiDegeri(edtCagriSure) + Virgul +
+                                         SqlMetni(edtCagriAciklama->text().trimmed());
+                if (cbCagriKapatir->isChecked())
+                    return CagriDurumKapatirEkleSql + degerler + QStringLiteral(",1)");
+                return CagriDurumEkleSql + degerler + QStringLiteral(")");
             },
             &DmKod->qryKodCagriDurum, KayitYapilamadi))
         return;
@@ -1123,7 +1133,9 @@ void TfrmKodTablolari::ntnSilArizaTuruClick()
         return;
     const QString engel =
         GetSilmeEngeli(QStringLiteral("arıza grubu/türü"), id,
-                       {{"SELECT COUNT(*) FROM KOD_ARIZA_TURU WHERE PARENT_ID = ?", "%1 alt türü"}});
+                       {{"SELECT COUNT(*) FROM KOD_ARIZA_TURU WHERE PARENT_ID = ?", "%1 alt türü"},
+                        {"SELECT COUNT(*) FROM SERVIS WHERE ARIZA_TUR_ID = ?", "%1 servis çağrısı"},
+                        {"SELECT COUNT(*) FROM SERVIS WHERE ARIZA_GRUP_ID = ?", "grubundaki %1 servis çağrısı"}});
     if (!engel.isEmpty()) {
         SetMesajGoster(engel);
         return;
@@ -1140,7 +1152,10 @@ void TfrmKodTablolari::AdvGlowButton5Click()
         return;
     const QString engel =
         GetSilmeEngeli(QStringLiteral("çağrı durumu"), id,
-                       {{"SELECT COUNT(*) FROM KOD_CAGRI_DURUM WHERE PARENT_ID = ?", "%1 alt durumu"}});
+                       {{"SELECT COUNT(*) FROM KOD_CAGRI_DURUM WHERE PARENT_ID = ?", "%1 alt durumu"},
+                        {"SELECT COUNT(*) FROM SERVIS WHERE DURUM_ID = ?", "bu durumdaki %1 servis çağrısı"},
+                        {"SELECT COUNT(*) FROM SERVIS_DURUM_GECMIS WHERE DURUM_ID = ?",
+                         "%1 çağrı geçmişi satırı"}});
     if (!engel.isEmpty()) {
         SetMesajGoster(engel);
         return;

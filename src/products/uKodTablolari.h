@@ -99,6 +99,7 @@ public:
     DataTree *tvCagriDurum;
     TextEdit *edtCagriDurum;
     CheckBox *cbCagriGorulebilir;
+    CheckBox *cbCagriKapatir;
     SpinEdit *edtCagriSure;
     MemoEdit *edtCagriAciklama;
     QPushButton *btnKaydetCagriDurum;

@@ -84,8 +84,9 @@ TEST_F(CagriVeri, OpenAssignMoveCloseReopenWritesOneHistoryRowPerChange)
     Servis::teknisyenAta(con, c, veri.teknisyen1, QStringLiteral("Bölge teknisyeni"), veri.kullanici);
     c = oku(acilan.id);
     EXPECT_EQ(c.teknisyenAdi, QStringLiteral("Kemal Işık"));
-    EXPECT_EQ(c.durumId.toInt(), durum::Yeni) << "assigning keeps the state";
-    EXPECT_EQ(c.hedef, T0.addSecs(3600));
+    EXPECT_EQ(c.durumId.toInt(), durum::Atandi) << "a new call moves on when a technician takes it";
+    EXPECT_EQ(c.durumTarihi, T0.addSecs(10 * 60));
+    EXPECT_EQ(c.hedef, T0.addSecs(10 * 60 + 4 * 3600)) << "Teknisyen Atandı: 4 hours from the assignment";
 
     saat.ilerlet(20); // 09:30
     Servis::durumDegistir(con, c, durum::Islemde, QStringLiteral("Yola çıktı"), veri.teknisyen1);
@@ -122,7 +123,7 @@ TEST_F(CagriVeri, OpenAssignMoveCloseReopenWritesOneHistoryRowPerChange)
     ASSERT_EQ(satirlar.size(), 6);
     const int islemler[] = {Servis::IslemAcildi, Servis::IslemTeknisyen, Servis::IslemDurum,
                             Servis::IslemDurum, Servis::IslemKapandi, Servis::IslemYenidenAcildi};
-    const int durumlar[] = {durum::Yeni, durum::Yeni, durum::Islemde, durum::ParcaBekleniyor, durum::Tamamlandi,
+    const int durumlar[] = {durum::Yeni, durum::Atandi, durum::Islemde, durum::ParcaBekleniyor, durum::Tamamlandi,
                             durum::Yeni};
     const int dakikalar[] = {0, 10, 30, 120, 300, 360};
     for (int i = 0; i < 6; ++i) {
@@ -516,7 +517,7 @@ TEST_F(IkiMasaustu, AChangeOnACallTheOtherDesktopChangedIsAConflict)
         ASSERT_EQ(cakisma.differences().size(), 1);
         const FieldDifference &fark = cakisma.differences().first();
         EXPECT_EQ(fark.field, QStringLiteral("Durum"));
-        EXPECT_EQ(fark.original.toString(), QStringLiteral("Yeni Çağrı"));
+        EXPECT_EQ(fark.original.toString(), QStringLiteral("Teknisyen Atandı"));
         EXPECT_EQ(fark.theirs.toString(), QStringLiteral("Müşteride"));
     }
     Servis::Cagri simdi = oku(id);

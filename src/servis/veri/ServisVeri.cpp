@@ -115,6 +115,21 @@ Durum acilisDurumu(SqlTransaction &tr)
     return Durum{satir.at(0).toInt(), satir.at(1).toString(), satir.at(2).toInt(), false};
 }
 
+// The state a call takes when it is first given to a technician: the open state that
+// follows the opening one by ID ("Teknisyen Atandı" in the day-one data); none when the
+// firm keeps a single open state.
+std::optional<Durum> atanmisDurumu(SqlTransaction &tr)
+{
+    const QVariantList satir = ilkSatir(
+        tr,
+        QStringLiteral("SELECT FIRST 1 SKIP 1 ID, AD, SURE FROM KOD_CAGRI_DURUM "
+                       "WHERE AKTIF = 1 AND COALESCE(KAPATIR, 0) = 0 ORDER BY ID"),
+        {});
+    if (satir.isEmpty())
+        return std::nullopt;
+    return Durum{satir.at(0).toInt(), satir.at(1).toString(), satir.at(2).toInt(), false};
+}
+
 QVariant hedefTarih(const QDateTime &an, const Durum &durum)
 {
     if (durum.kapatir || durum.sure <= 0)
@@ -359,9 +374,21 @@ void teknisyenAta(SqlConnection &con, const Cagri &okunan, const QVariant &tekni
         throw CagriReddi(QStringLiteral("Çağrı zaten bu teknisyende."));
     const QDateTime an = simdi();
     SqlTransaction tr(con);
-    ayniMiKontrolEt(tr, okunan, okunan.durumId, teknisyenId, false);
-    calistir(tr, QStringLiteral("UPDATE SERVIS SET PERSONEL_ID = ? WHERE ID = ?"), {teknisyenId, okunan.id});
-    gecmisYaz(tr, okunan.id, IslemTeknisyen, okunan.durumId, an, kullaniciId, teknisyenId, notu);
+    // A call still waiting in the opening state moves on to the assigned state with
+    // its own due time; one history row records both the technician and the state.
+    std::optional<Durum> atanmis;
+    if (ayniAnahtar(okunan.durumId, acilisDurumu(tr).id))
+        atanmis = atanmisDurumu(tr);
+    const QVariant yeniDurum = atanmis ? QVariant(atanmis->id) : okunan.durumId;
+    ayniMiKontrolEt(tr, okunan, yeniDurum, teknisyenId, false);
+    if (atanmis)
+        calistir(tr,
+                 QStringLiteral("UPDATE SERVIS SET PERSONEL_ID = ?, DURUM_ID = ?, DURUM_TARIHI = ?, "
+                                "HEDEF_TARIH = ? WHERE ID = ?"),
+                 {teknisyenId, atanmis->id, an, hedefTarih(an, *atanmis), okunan.id});
+    else
+        calistir(tr, QStringLiteral("UPDATE SERVIS SET PERSONEL_ID = ? WHERE ID = ?"), {teknisyenId, okunan.id});
+    gecmisYaz(tr, okunan.id, IslemTeknisyen, yeniDurum, an, kullaniciId, teknisyenId, notu);
     tr.commit();
 }
 
