@@ -26,7 +26,8 @@ const QString GercekBoyutIpucu =
     QStringLiteral("Resmi gerçek boyutunda gösterir; kaydırma çubuklarıyla, fare tekerleğiyle ya da "
                    "resmi sürükleyerek gezebilirsiniz (Ctrl+1).");
 const QString YakinlastirMetni = QStringLiteral("Yakınlaştır");
-const QString YakinlastirIpucu = QStringLiteral("Yakınlaştırır (Ctrl++ ya da Ctrl basılıyken fare tekerleği).");
+const QString YakinlastirIpucu =
+    QStringLiteral("Yakınlaştırır (Ctrl++ ya da Ctrl basılıyken fare tekerleği).");
 const QString UzaklastirMetni = QStringLiteral("Uzaklaştır");
 const QString UzaklastirIpucu = QStringLiteral("Uzaklaştırır (Ctrl+- ya da Ctrl basılıyken fare tekerleği).");
 const QString IpucuMetni =

@@ -299,13 +299,15 @@ TEST_P(GridMenusuYazilamaz, TheFirstLinesSayWhatHappened)
 INSTANTIATE_TEST_SUITE_P(
     Yerler, GridMenusuYazilamaz,
     ::testing::Values(
-        YazilamayanYer{"KlasorYok", [](const QString &k) { return k + QStringLiteral("/silinmis/liste.txt"); },
+        YazilamayanYer{"KlasorYok",
+                       [](const QString &k) { return k + QStringLiteral("/silinmis/liste.txt"); },
                        "Seçilen klasör bulunamadı."},
         YazilamayanYer{"KlasorDegilDosya",
                        [](const QString &k) {
                            QFile dosya(k + QStringLiteral("/rapor.txt"));
-                           return dosya.open(QIODevice::WriteOnly) ? k + QStringLiteral("/rapor.txt/liste.txt")
-                                                                   : QString();
+                           return dosya.open(QIODevice::WriteOnly)
+                                      ? k + QStringLiteral("/rapor.txt/liste.txt")
+                                      : QString();
                        },
                        "Seçilen klasör bulunamadı."},
         YazilamayanYer{"IzinYok",

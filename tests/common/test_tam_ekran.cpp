@@ -100,7 +100,8 @@ TEST_F(TamEkran, AScannedInvoiceCanBeReadPixelForPixelAndFittedAgain)
         EXPECT_TRUE(tam().btnSigdir->isChecked());
         EXPECT_TRUE(tam().lblYakinlik->text().startsWith(QStringLiteral("Sığdırıldı (%")))
             << tam().lblYakinlik->text().toStdString();
-        EXPECT_EQ(tam().GradientLabel1->text(), QStringLiteral("Normal Ekran için: <Mouse Sol Tuşunu Çift Tıklayın>"));
+        EXPECT_EQ(tam().GradientLabel1->text(),
+                  QStringLiteral("Normal Ekran için: <Mouse Sol Tuşunu Çift Tıklayın>"));
 
         // "Gerçek Boyut (1:1)": every pixel of the page, with scroll bars to reach the rest.
         EXPECT_EQ(tam().btnGercekBoyut->text(), QStringLiteral("Gerçek Boyut (1:1)"));

@@ -128,9 +128,8 @@ protected:
             if (sorgu->isEditing())
                 sorgu->cancel();
         }
-        for (QWidget *pencere : std::initializer_list<QWidget *>{program.firma.kurulan(),
-                                                                 program.personel.kurulan(),
-                                                                 program.genel.kurulan()}) {
+        for (QWidget *pencere : std::initializer_list<QWidget *>{
+                 program.firma.kurulan(), program.personel.kurulan(), program.genel.kurulan()}) {
             if (pencere)
                 pencere->hide();
         }
@@ -314,7 +313,9 @@ TEST_P(TarihAlaniKaydi, AnEmptyDateIsNullWhereTheRecordAllowsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ekranlar, TarihAlaniKaydi, ::testing::ValuesIn(Alanlar),
-                         [](const ::testing::TestParamInfo<TarihAlani> &info) { return std::string(info.param.ad); });
+                         [](const ::testing::TestParamInfo<TarihAlani> &info) {
+                             return std::string(info.param.ad);
+                         });
 
 // The table above holds every date editor bound to a record in the program's screens: a
 // new one must be added to it.
@@ -335,9 +336,9 @@ TEST_F(TarihAlanlari, EveryBoundDateEditorOfTheScreensIsInTheTable)
         for (const DbDateEdit *tarih : ekran->findChildren<DbDateEdit *>())
             bulunan.insert(tarih->objectName());
     }
-    const std::set<QString> tabloda{QStringLiteral("edtKurulus"),     QStringLiteral("edtDogumTarihi"),
-                                    QStringLiteral("edtIseBaslama"),  QStringLiteral("edtIstenAyrilis"),
-                                    QStringLiteral("cxDBDateEdit1"),  QStringLiteral("cxDBDateEdit2"),
+    const std::set<QString> tabloda{QStringLiteral("edtKurulus"),    QStringLiteral("edtDogumTarihi"),
+                                    QStringLiteral("edtIseBaslama"), QStringLiteral("edtIstenAyrilis"),
+                                    QStringLiteral("cxDBDateEdit1"), QStringLiteral("cxDBDateEdit2"),
                                     QStringLiteral("edtBakimTarihi")};
     EXPECT_EQ(bulunan, tabloda);
 }

@@ -585,22 +585,26 @@ TEST_P(DateRefusal, EveryRoadOutOfTheRowIsRefusedNamingTheField)
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, DateRefusal,
-    ::testing::Combine(
-        ::testing::Values(LeaveCase{"Post", [](DataSet &items, RowRoads &) { items.post(); }},
-                          LeaveCase{"Next", [](DataSet &items, RowRoads &) { items.next(); }},
-                          LeaveCase{"Refresh", [](DataSet &items, RowRoads &) { items.refresh(); }},
-                          LeaveCase{"Append", [](DataSet &items, RowRoads &) { items.append(); }},
-                          LeaveCase{"Navigator",
-                                    [](DataSet &, RowRoads &roads) {
-                                        roads.navigator.button(Navigator::Button::Next)->click();
-                                    }},
-                          LeaveCase{"GridRow",
-                                    [](DataSet &, RowRoads &roads) {
-                                        QAbstractItemView *view = roads.grid.view();
-                                        const QRect cell = view->visualRect(view->model()->index(1, 0));
-                                        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-                                    }}),
-        ::testing::Bool()),
+    ::testing::
+        Combine(
+            ::testing::Values(
+                LeaveCase{"Post", [](DataSet &items, RowRoads &) { items.post(); }},
+                LeaveCase{"Next", [](DataSet &items, RowRoads &) { items.next(); }},
+                LeaveCase{"Refresh", [](DataSet &items, RowRoads &) { items.refresh(); }},
+                LeaveCase{"Append", [](DataSet &items, RowRoads &) { items.append(); }},
+                LeaveCase{
+                    "Navigator",
+                    [](DataSet &, RowRoads &roads) {
+                        roads.navigator.button(Navigator::Button::Next)->click();
+                    }},
+                LeaveCase{
+                    "GridRow",
+                    [](DataSet &, RowRoads &roads) {
+                        QAbstractItemView *view = roads.grid.view();
+                        const QRect cell = view->visualRect(view->model()->index(1, 0));
+                        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                    }}),
+            ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<LeaveCase, bool>> &info) {
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) ? "_WithAnotherChange" : "_DateOnly");

@@ -41,13 +41,14 @@ protected:
         SqlConnection connection;
         connection.setParams(database->params());
         connection.connect();
-        SqlScript::run(connection, QStringLiteral("CREATE TABLE HATA_TEST (\n"
-                                                  "  ID INTEGER NOT NULL CONSTRAINT PK_HATA_TEST PRIMARY KEY,\n"
-                                                  "  AD VARCHAR(10) NOT NULL,\n"
-                                                  "  ADET INTEGER CHECK (ADET > 0));\n"
-                                                  "CREATE EXCEPTION E_STOK 'Stok yetersiz';\n"
-                                                  "INSERT INTO HATA_TEST (ID, AD, ADET) VALUES (1, 'Kamera', 2);\n"
-                                                  "COMMIT;"));
+        SqlScript::run(connection,
+                       QStringLiteral("CREATE TABLE HATA_TEST (\n"
+                                      "  ID INTEGER NOT NULL CONSTRAINT PK_HATA_TEST PRIMARY KEY,\n"
+                                      "  AD VARCHAR(10) NOT NULL,\n"
+                                      "  ADET INTEGER CHECK (ADET > 0));\n"
+                                      "CREATE EXCEPTION E_STOK 'Stok yetersiz';\n"
+                                      "INSERT INTO HATA_TEST (ID, AD, ADET) VALUES (1, 'Kamera', 2);\n"
+                                      "COMMIT;"));
     }
     static void TearDownTestSuite()
     {
@@ -120,22 +121,25 @@ INSTANTIATE_TEST_SUITE_P(
                           execute(c, "EXECUTE BLOCK AS BEGIN EXCEPTION E_STOK; END");
                       },
                       "Veritabanındaki bir kural işlemi durdurdu: Stok yetersiz"},
-        FirstLineCase{"UnknownTable",
-                      [](SqlConnection &c, const QString &) { c.scalar(QStringLiteral("SELECT 1 FROM YOK_TABLO")); },
-                      "Veritabanında bu programın beklediği bir tablo ya da sütun yok; veritabanının sürümünü "
-                      "denetleyin: YOK_TABLO."},
-        FirstLineCase{"UnknownColumn",
-                      [](SqlConnection &c, const QString &) {
-                          c.scalar(QStringLiteral("SELECT YOK_SUTUN FROM HATA_TEST"));
-                      },
-                      "Veritabanında bu programın beklediği bir tablo ya da sütun yok; veritabanının sürümünü "
-                      "denetleyin: YOK_SUTUN."},
-        FirstLineCase{"Duplicate",
-                      [](SqlConnection &c, const QString &) {
-                          execute(c, "INSERT INTO HATA_TEST (ID, AD, ADET) VALUES (1, 'Lens', 1)");
-                      },
-                      "Aynı değere sahip bir kayıt zaten var: \"HATA_TEST\" tablosu, \"PK_HATA_TEST\" kısıtı, "
-                      "değer (\"ID\" = 1)."},
+        FirstLineCase{
+            "UnknownTable",
+            [](SqlConnection &c, const QString &) { c.scalar(QStringLiteral("SELECT 1 FROM YOK_TABLO")); },
+            "Veritabanında bu programın beklediği bir tablo ya da sütun yok; veritabanının sürümünü "
+            "denetleyin: YOK_TABLO."},
+        FirstLineCase{
+            "UnknownColumn",
+            [](SqlConnection &c, const QString &) {
+                c.scalar(QStringLiteral("SELECT YOK_SUTUN FROM HATA_TEST"));
+            },
+            "Veritabanında bu programın beklediği bir tablo ya da sütun yok; veritabanının sürümünü "
+            "denetleyin: YOK_SUTUN."},
+        FirstLineCase{
+            "Duplicate",
+            [](SqlConnection &c, const QString &) {
+                execute(c, "INSERT INTO HATA_TEST (ID, AD, ADET) VALUES (1, 'Lens', 1)");
+            },
+            "Aynı değere sahip bir kayıt zaten var: \"HATA_TEST\" tablosu, \"PK_HATA_TEST\" kısıtı, "
+            "değer (\"ID\" = 1)."},
         FirstLineCase{"TooLong",
                       [](SqlConnection &c, const QString &) {
                           execute(c, "INSERT INTO HATA_TEST (ID, AD) VALUES (4, 'Çok uzun bir ad')");
@@ -143,9 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "Metin çok uzun: en fazla 10 karakter alınabilir (15 karakter girildi)."},
         FirstLineCase{"Malformed", [](SqlConnection &c, const QString &) { execute(c, "SELEC 1"); },
                       "Veritabanı işlemi yapılamadı."},
-        FirstLineCase{"MissingDatabaseFile",
-                      [](SqlConnection &, const QString &folder) { attach(folder + QStringLiteral("/yok/x.fdb")); },
-                      "Veritabanı dosyası açılamadı: dosya yok ya da erişim izni yok."},
+        FirstLineCase{
+            "MissingDatabaseFile",
+            [](SqlConnection &, const QString &folder) { attach(folder + QStringLiteral("/yok/x.fdb")); },
+            "Veritabanı dosyası açılamadı: dosya yok ya da erişim izni yok."},
         FirstLineCase{"NotADatabase",
                       [](SqlConnection &, const QString &folder) {
                           QFile text(folder + QStringLiteral("/not.fdb"));

@@ -599,7 +599,8 @@ TEST_P(ExportRefusedByDisk, SaysWhatTheSystemRefused)
     const QString target = GetParam().target(dir.path(), disk);
     if (target.isEmpty())
         GTEST_SKIP() << "this machine cannot make the case (mounting needs root)";
-    for (const Format format : {Format::Xls, Format::Xlsx, Format::Html, Format::Xml, Format::Text, Format::Pdf}) {
+    for (const Format format :
+         {Format::Xls, Format::Xlsx, Format::Html, Format::Xml, Format::Text, Format::Pdf}) {
         const GridExport::Result result = exportGrid(format, target);
         EXPECT_EQ(result.status, GridExport::Result::Status::Failed) << int(format);
         EXPECT_EQ(result.problem, GetParam().problem) << int(format) << " " << result.error.toStdString();
@@ -607,49 +608,57 @@ TEST_P(ExportRefusedByDisk, SaysWhatTheSystemRefused)
         EXPECT_FALSE(QFileInfo::exists(target));
     }
     const QStringList left = QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("dolgu")}) << left.join(' ').toStdString();
+    EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("dolgu")})
+        << left.join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Disks, ExportRefusedByDisk,
-    ::testing::Values(
-        DiskCase{"FolderMissing",
-                 [](const QString &dir, std::unique_ptr<SmallDisk> &) { return dir + QStringLiteral("/yok/liste.xls"); },
-                 GridExport::Result::Problem::FolderMissing},
-        DiskCase{"PathThroughAFile",
-                 [](const QString &dir, std::unique_ptr<SmallDisk> &) {
-                     QFile file(dir + QStringLiteral("/dosya"));
-                     return file.open(QIODevice::WriteOnly) ? dir + QStringLiteral("/dosya/liste.xls") : QString();
-                 },
-                 GridExport::Result::Problem::FolderMissing},
-        DiskCase{"NoRightToWrite",
-                 [](const QString &dir, std::unique_ptr<SmallDisk> &) {
-                     // A user is kept out by the folder's mode; the system's own folders keep out root too.
-                     if (::geteuid() == 0)
-                         return QFileInfo(QStringLiteral("/sys/kernel")).isDir() ? QStringLiteral("/sys/liste.xls")
-                                                                                 : QString();
-                     const QString locked = dir + QStringLiteral("/kilitli");
-                     QDir().mkpath(locked);
-                     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-                     return locked + QStringLiteral("/liste.xls");
-                 },
-                 GridExport::Result::Problem::FolderNotWritable},
-        DiskCase{"ReadOnlyDisk",
-                 [](const QString &dir, std::unique_ptr<SmallDisk> &disk) {
-                     disk = std::make_unique<SmallDisk>(dir + QStringLiteral("/salt"), true);
-                     return disk->mounted() ? dir + QStringLiteral("/salt/liste.xls") : QString();
-                 },
-                 GridExport::Result::Problem::ReadOnlyDisk},
-        DiskCase{"DiskFull",
-                 [](const QString &dir, std::unique_ptr<SmallDisk> &disk) {
-                     const QString folder = dir + QStringLiteral("/dolu");
-                     disk = std::make_unique<SmallDisk>(folder, false);
-                     if (!disk->mounted())
-                         return QString();
-                     fillDisk(folder);
-                     return folder + QStringLiteral("/liste.xls");
-                 },
-                 GridExport::Result::Problem::DiskFull}),
+    ::testing::Values(DiskCase{"FolderMissing",
+                               [](const QString &dir, std::unique_ptr<SmallDisk> &) {
+                                   return dir + QStringLiteral("/yok/liste.xls");
+                               },
+                               GridExport::Result::Problem::FolderMissing},
+                      DiskCase{"PathThroughAFile",
+                               [](const QString &dir, std::unique_ptr<SmallDisk> &) {
+                                   QFile file(dir + QStringLiteral("/dosya"));
+                                   return file.open(QIODevice::WriteOnly)
+                                              ? dir + QStringLiteral("/dosya/liste.xls")
+                                              : QString();
+                               },
+                               GridExport::Result::Problem::FolderMissing},
+                      DiskCase{"NoRightToWrite",
+                               [](const QString &dir, std::unique_ptr<SmallDisk> &) {
+                                   // A user is kept out by the folder's mode; the system's own folders keep
+                                   // out root too.
+                                   if (::geteuid() == 0)
+                                       return QFileInfo(QStringLiteral("/sys/kernel")).isDir()
+                                                  ? QStringLiteral("/sys/liste.xls")
+                                                  : QString();
+                                   const QString locked = dir + QStringLiteral("/kilitli");
+                                   QDir().mkpath(locked);
+                                   QFile::setPermissions(locked,
+                                                         QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                                   return locked + QStringLiteral("/liste.xls");
+                               },
+                               GridExport::Result::Problem::FolderNotWritable},
+                      DiskCase{"ReadOnlyDisk",
+                               [](const QString &dir, std::unique_ptr<SmallDisk> &disk) {
+                                   disk = std::make_unique<SmallDisk>(dir + QStringLiteral("/salt"), true);
+                                   return disk->mounted() ? dir + QStringLiteral("/salt/liste.xls")
+                                                          : QString();
+                               },
+                               GridExport::Result::Problem::ReadOnlyDisk},
+                      DiskCase{"DiskFull",
+                               [](const QString &dir, std::unique_ptr<SmallDisk> &disk) {
+                                   const QString folder = dir + QStringLiteral("/dolu");
+                                   disk = std::make_unique<SmallDisk>(folder, false);
+                                   if (!disk->mounted())
+                                       return QString();
+                                   fillDisk(folder);
+                                   return folder + QStringLiteral("/liste.xls");
+                               },
+                               GridExport::Result::Problem::DiskFull}),
     [](const ::testing::TestParamInfo<DiskCase> &info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Targets, ExportRefused,
@@ -715,7 +724,7 @@ TEST_F(ExportTest, WideGridShrinksToOneLandscapePageWidth)
 struct NumberCase
 {
     const char *name;
-    QString shown; // the grid's text
+    QString shown;  // the grid's text
     QVariant value; // the model's value behind it
     bool numeric;   // written as a number
     double number;
@@ -767,8 +776,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cells, ExportNumbers,
     ::testing::Values(
         NumberCase{"Whole", "1444", QVariant(1444), true, 1444},
-        NumberCase{"Negative", "-7", QVariant(-7), true, -7},
-        NumberCase{"Zero", "0", QVariant(0), true, 0},
+        NumberCase{"Negative", "-7", QVariant(-7), true, -7}, NumberCase{"Zero", "0", QVariant(0), true, 0},
         NumberCase{"Short", "12", QVariant::fromValue<short>(12), true, 12},
         NumberCase{"Largest", "9223372036854775807", QVariant(std::numeric_limits<qlonglong>::max()), true,
                    double(std::numeric_limits<qlonglong>::max())},

@@ -65,8 +65,8 @@ void FieldLink::bindDataSet(DataSet *dataSet)
         });
         // A row being inserted is not a shown row yet; its values are announced per field.
         connect(dataSet, &DataSet::fieldChanged, this, [this](int field) {
-            if (m_dataSet && m_dataSet->state() == DataSetState::Insert
-                && field == m_dataSet->fieldIndex(m_field))
+            if (m_dataSet && m_dataSet->state() == DataSetState::Insert &&
+                field == m_dataSet->fieldIndex(m_field))
                 reload();
         });
         connect(dataSet, &QObject::destroyed, this, &FieldLink::reload);
@@ -268,8 +268,7 @@ QVariant textOrNull(const QString &text)
 }
 
 // A link that shows the field as text and follows the editor's read-only state.
-template <typename Editor>
-FieldLink *textLink(Editor *editor)
+template <typename Editor> FieldLink *textLink(Editor *editor)
 {
     return new FieldLink(
         editor, [editor](const QVariant &value) { editor->setText(DataSetModel::displayText(value)); },

@@ -82,7 +82,7 @@ private:
     QString m_field;
     QPointer<QWidget> m_errorWidget;
     PendingInputFunction m_pending;
-    QVariant m_shown; // the field's value as last put into the editor
+    QVariant m_shown;            // the field's value as last put into the editor
     bool m_shownEditing = false; // ... while its row was being edited
     QString m_caption;
     bool m_writing = false;

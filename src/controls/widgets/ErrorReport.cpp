@@ -29,7 +29,8 @@ struct UnknownError : std::exception
 QString namedColumn(const QString &serverText)
 {
     static const QRegularExpression quoted(QStringLiteral("column \"([^\"]+)\"\\.\"([^\"]+)\""));
-    static const QRegularExpression bare(QStringLiteral("[Cc]olumn (?:unknown\\s*-\\s*)?\"?([A-Za-z0-9_$.]+)\"?"));
+    static const QRegularExpression bare(
+        QStringLiteral("[Cc]olumn (?:unknown\\s*-\\s*)?\"?([A-Za-z0-9_$.]+)\"?"));
     QRegularExpressionMatch match = quoted.match(serverText);
     if (match.hasMatch())
         return match.captured(1) + QLatin1Char('.') + match.captured(2);
@@ -102,7 +103,8 @@ QString otherServerText(const SqlError &sql)
         return QStringLiteral("Veritabanı dosyası açılamadı: dosya yok ya da erişim izni yok.");
     if (sql.hasCode(isc_unavailable))
         return QStringLiteral("Veritabanı sunucusuna ya da veritabanı motoruna ulaşılamadı.");
-    if (sql.hasCode(isc_dsql_relation_err) || sql.hasCode(isc_dsql_field_err) || sql.hasCode(isc_dsql_procedure_err))
+    if (sql.hasCode(isc_dsql_relation_err) || sql.hasCode(isc_dsql_field_err) ||
+        sql.hasCode(isc_dsql_procedure_err))
         return withName(QStringLiteral("Veritabanında bu programın beklediği bir tablo ya da sütun yok; "
                                        "veritabanının sürümünü denetleyin"),
                         unknownName(server));

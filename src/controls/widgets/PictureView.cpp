@@ -309,7 +309,7 @@ void PictureView::updateScrollBars()
     if (vertical && !horizontal)
         horizontal = size.width() > full.width() - barWidth;
     const QRect area(full.topLeft(), QSize(full.width() - (vertical ? barWidth : 0),
-                                            full.height() - (horizontal ? barHeight : 0)));
+                                           full.height() - (horizontal ? barHeight : 0)));
     m_hBar->setRange(0, horizontal ? size.width() - area.width() : 0);
     m_hBar->setPageStep(std::max(1, area.width()));
     m_vBar->setRange(0, vertical ? size.height() - area.height() : 0);
