@@ -147,6 +147,13 @@ void DatabaseSetup::createPhotoDatabase(const ConnectionParams &params)
     createFromScripts(params, {QStringLiteral("photo")}, false);
 }
 
+QString DatabaseSetup::partPathBeside(const QString &target)
+{
+    const QFileInfo info(target);
+    removeStaleParts(info);
+    return newPartPath(info);
+}
+
 QStringList DatabaseSetup::mainTables()
 {
     static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+\"?([A-Za-z0-9_$]+)"),

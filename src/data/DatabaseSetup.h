@@ -21,6 +21,11 @@ void createMainDatabase(const ConnectionParams &params, bool withDemo);
 // Creates the photo database with its stored procedure; same rules.
 void createPhotoDatabase(const ConnectionParams &params);
 
+// A new temporary name beside `target` (".name.part-<pid>-<n>") for a file that is
+// written there and renamed into place only when complete; what killed runs left
+// for the same target is removed first.
+QString partPathBeside(const QString &target);
+
 // The tables the main schema script creates, upper case, in script order.
 QStringList mainTables();
 // Of those, the ones the attached database lacks.

@@ -3,6 +3,8 @@
 #include "DatabaseSetup.h"
 #include "kvVeyRegistry.h"
 
+#include "yedek/veri/Yedekleme.h"
+
 #include "controls/sql/SqlConnection.h"
 #include "controls/sql/SqlError.h"
 
@@ -15,6 +17,7 @@ struct Options
 {
     QString command;
     QString path;
+    QString backupFile;
     ConnectionParams params;
     bool demo = false;
     bool keep = false;
@@ -68,6 +71,47 @@ int configure(const Options &options, QTextStream &out)
     return 0;
 }
 
+// Progress on the terminal: one line as the work goes, every tenth of it or every
+// few megabytes when the whole is not known.
+Yedekleme::Ilerleme progressPrinter(QTextStream &out)
+{
+    return [&out, shown = qint64(-1)](qint64 done, qint64 total) mutable {
+        const qint64 step = total > 0 ? qMax<qint64>(total / 10, 1) : 4 * 1024 * 1024;
+        if (shown < 0 || done - shown >= step) {
+            shown = done;
+            out << "  " << Yedekleme::boyutMetni(done);
+            if (total > 0)
+                out << " / " << Yedekleme::boyutMetni(total);
+            out << Qt::endl;
+        }
+        return true;
+    };
+}
+
+int backup(const Options &options, QTextStream &out)
+{
+    // A backup already there is not replaced from the command line: an older backup may be
+    // the one that is still good.
+    if (QFileInfo::exists(options.backupFile))
+        throw Yedekleme::YedekHatasi(Yedekleme::YedekHatasi::Tur::DosyaVar,
+                                     QStringLiteral("Yedek dosyası zaten var: %1").arg(options.backupFile));
+    Yedekleme::yedekle(options.params, options.backupFile, progressPrinter(out));
+    out << "Yedek alındı: " << options.backupFile << " ("
+        << Yedekleme::boyutMetni(QFileInfo(options.backupFile).size()) << ")" << Qt::endl;
+    return 0;
+}
+
+int restore(const Options &options, QTextStream &out)
+{
+    const Yedekleme::SatirSayilari counts =
+        Yedekleme::geriYukle(options.backupFile, options.params, progressPrinter(out));
+    out << "Geri yüklendi: "
+        << SqlConnection::connectionString(options.params.server, options.params.database) << Qt::endl;
+    for (const auto &[table, rows] : counts)
+        out << "  " << table << ": " << rows << Qt::endl;
+    return 0;
+}
+
 int showSettings(QTextStream &out)
 {
     using namespace kvVeyRegistry;
@@ -101,6 +145,8 @@ QString DbTool::usage()
         "  teknik-servis-db configure [--keep] [BAĞLANTI] YOL  programın bağlantı ayarlarını yazar\n"
         "  teknik-servis-db settings                           kayıtlı bağlantı ayarlarını gösterir\n"
         "  teknik-servis-db forget                             kayıtlı bağlantı ayarlarını siler\n"
+        "  teknik-servis-db backup [BAĞLANTI] YOL DOSYA.fbk    veritabanını yedekler\n"
+        "  teknik-servis-db restore [BAĞLANTI] DOSYA.fbk YOL   yedeği yeni bir veritabanına geri yükler\n"
         "BAĞLANTI: --server SUNUCU[/PORT] --user KULLANICI --password ŞİFRE\n"
         "  Sunucu verilmezse dosya gömülü Firebird ile açılır (varsayılan).\n");
 }
@@ -133,14 +179,23 @@ int DbTool::run(const QStringList &arguments, QTextStream &out, QTextStream &err
     const bool needsPath = options.command == QLatin1String("create")
                            || options.command == QLatin1String("create-photo")
                            || options.command == QLatin1String("configure");
-    const bool known = needsPath || options.command == QLatin1String("settings")
+    const bool backupOrRestore =
+        options.command == QLatin1String("backup") || options.command == QLatin1String("restore");
+    const bool known = needsPath || backupOrRestore || options.command == QLatin1String("settings")
                        || options.command == QLatin1String("forget");
-    if (!known || (needsPath && positional.size() != 2) || (!needsPath && positional.size() != 1)) {
+    const qsizetype expected = backupOrRestore ? 3 : needsPath ? 2 : 1;
+    if (!known || positional.size() != expected) {
         err << usage();
         return 2;
     }
     if (needsPath)
         options.params.database = databasePath(options.params.server, positional.at(1));
+    if (backupOrRestore) {
+        // backup DB FILE, restore FILE DB; the backup file is always on this machine.
+        const bool isBackup = options.command == QLatin1String("backup");
+        options.params.database = databasePath(options.params.server, positional.at(isBackup ? 1 : 2));
+        options.backupFile = QFileInfo(positional.at(isBackup ? 2 : 1)).absoluteFilePath();
+    }
 
     try {
         if (options.command == QLatin1String("configure"))
@@ -149,11 +204,19 @@ int DbTool::run(const QStringList &arguments, QTextStream &out, QTextStream &err
             return showSettings(out);
         if (options.command == QLatin1String("forget"))
             return forget(out);
+        if (options.command == QLatin1String("backup"))
+            return backup(options, out);
+        if (options.command == QLatin1String("restore"))
+            return restore(options, out);
         return create(options, out);
     } catch (const SqlError &error) {
         err << "Hata: " << error.message() << Qt::endl;
     } catch (const RegistryError &error) {
         err << "Hata: " << error.message() << Qt::endl;
+    } catch (const Yedekleme::YedekHatasi &error) {
+        err << "Hata: " << error.mesaj() << Qt::endl;
+        if (!error.ayrinti().isEmpty())
+            err << "Ayrıntı: " << error.ayrinti() << Qt::endl;
     }
     return 1;
 }
