@@ -795,43 +795,8 @@ void TfrmMusteri::btnMusteriBulClick()
 {
     SetSayfaGoster(frmGenel->syfMusteriBul);
     AktifMusteriBul = mbMusteri;
-    DataSet &musteri = DmGenel->qryMusteri;
-    const QVariant onceki =
-        musteri.isActive() && !musteri.isEmpty() && musteri.state() != DataSetState::Insert
-            ? musteri.fieldByName(QStringLiteral("ID")).value()
-            : QVariant();
-    bool secildi = false;
-    const QMetaObject::Connection secim =
-        connect(frmGenel->AdvGlowButton1, &QPushButton::clicked, this, [&secildi] { secildi = true; });
+    // The find page gives the whole list back itself when it closes.
     frmGenel->exec();
-    disconnect(secim);
-    musteriBulKapandi(secildi ? QVariant() : onceki);
-}
-
-void TfrmMusteri::musteriBulKapandi(const QVariant &gosterilecekId)
-{
-    // The find box filters the shared customer list; the view shows every customer
-    // again, and the next search starts from an empty box.
-    {
-        const QSignalBlocker sessiz(frmGenel->edtBulMusteri);
-        frmGenel->edtBulMusteri->clear();
-    }
-    DataSet &musteri = DmGenel->qryMusteri;
-    if (!musteri.isActive())
-        return;
-    try {
-        // The customer chosen stays current; given up, the one shown before comes back.
-        QVariant id = gosterilecekId;
-        if (!id.isValid() && !musteri.isEmpty())
-            id = musteri.fieldByName(QStringLiteral("ID")).value();
-        musteri.setFiltered(false);
-        if (id.isValid() && !id.isNull() && musteri.state() != DataSetState::Insert)
-            musteri.locate(QStringLiteral("ID"), id);
-    } catch (const PostAborted &) {
-        // A record the check refused stays as typed; its check has spoken.
-    } catch (const std::exception &error) {
-        SetHataGoster(error);
-    }
 }
 
 void TfrmMusteri::btnMusteriFDClick()

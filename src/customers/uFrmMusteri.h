@@ -167,10 +167,6 @@ private:
     QString musteriSilmeEngeli(qint32 musteriId);
     // The logged-in user's name; empty before the login.
     static QString kullaniciAdi();
-    // After the customer-find page closes: the whole list again, on `gosterilecekId` (the
-    // customer shown before, when the page was given up) or, without one, on the
-    // customer chosen there.
-    void musteriBulKapandi(const QVariant &gosterilecekId);
     // Shown again: the list and the shown record as the database holds them now (another
     // desktop may have saved since), unless the record is being edited.
     void gosterilenKaydiYenile();

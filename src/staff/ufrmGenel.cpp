@@ -21,11 +21,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
 #include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -390,7 +393,54 @@ void TfrmGenel::showEvent(QShowEvent *event)
     if (TabSheet *active = Sayfa->activeSheet())
         setWindowTitle(active->caption());
     sayfayaGoreBoyutla(true);
+    if (!event->spontaneous() && Sayfa->activeSheet() == syfMusteriBul) {
+        DataSet &musteri = DmGenel->qryMusteri;
+        m_musteriBulAcik = true;
+        m_musteriSecildi = false;
+        m_musteriOnceki = musteri.isActive() && !musteri.isEmpty() && musteri.state() != DataSetState::Insert
+                              ? musteri.fieldByName(QStringLiteral("ID")).value()
+                              : QVariant();
+    }
     QDialog::showEvent(event);
+}
+
+void TfrmGenel::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Every road to the find page (the customer view, the customer-required prompt, the
+    // "Kişi" command) ends here, also when "Seç ve Çık" went on to the person page.
+    if (event->spontaneous() || !m_musteriBulAcik)
+        return;
+    m_musteriBulAcik = false;
+    musteriBulKapandi(m_musteriSecildi ? QVariant() : m_musteriOnceki);
+}
+
+void TfrmGenel::musteriBulKapandi(const QVariant &gosterilecekId)
+{
+    // The find box filters the shared customer list; the views show every customer
+    // again, and the next search starts from an empty box.
+    {
+        const QSignalBlocker sessiz(edtBulMusteri);
+        edtBulMusteri->clear();
+    }
+    if (!DmGenel)
+        return;
+    DataSet &musteri = DmGenel->qryMusteri;
+    if (!musteri.isActive())
+        return;
+    try {
+        // The customer chosen stays current; given up, the one shown before comes back.
+        QVariant id = gosterilecekId;
+        if (!id.isValid() && !musteri.isEmpty())
+            id = musteri.fieldByName(QStringLiteral("ID")).value();
+        musteri.setFiltered(false);
+        if (id.isValid() && !id.isNull() && musteri.state() != DataSetState::Insert)
+            musteri.locate(QStringLiteral("ID"), id);
+    } catch (const PostAborted &) {
+        // A record the check refused stays as typed; its check has spoken.
+    } catch (const std::exception &error) {
+        SetHataGoster(error);
+    }
 }
 
 void TfrmGenel::sayfayaGoreBoyutla(bool kucult)
@@ -508,6 +558,7 @@ void TfrmGenel::edtBulMusteriPropertiesButtonClick(int aButtonIndex)
 
 void TfrmGenel::AdvGlowButton1Click()
 {
+    m_musteriSecildi = true;
     switch (AktifMusteriBul) {
     case mbKisi: {
         DataSet &musteri = DmGenel->qryMusteri;

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 
@@ -190,6 +191,9 @@ public:
     void edtBulMusteriPropertiesChange();
     void edtBulMusteriPropertiesButtonClick(int aButtonIndex);
     void AdvGlowButton1Click();
+    // The find page closed: the shared customer list is whole again, the find box empty,
+    // on the customer chosen, or given up on `gosterilecekId` (the one shown before).
+    void musteriBulKapandi(const QVariant &gosterilecekId);
 
     // The statement head of the person insert, up to "VALUES (".
     static const QString KisiEkleSql;
@@ -200,6 +204,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override; // FormShow
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -221,6 +226,12 @@ private:
     void ekrandaTut();
 
     PirimDegerleri m_pirim;
+
+    // One showing of the find page, whichever road opened it: the customer current
+    // before it and whether "Seç ve Çık" was pressed.
+    bool m_musteriBulAcik = false;
+    bool m_musteriSecildi = false;
+    QVariant m_musteriOnceki;
 };
 
 extern TIlkKullanimdaPencere<TfrmGenel> frmGenel;

@@ -123,6 +123,101 @@ TEST_F(MusteriGeriDonus, AChoiceKeepsTheChosenCustomerWithTheWholeList)
     EXPECT_EQ(v().edtAdi->text(), cinar);
 }
 
+// The main window's other roads to the find page end as the view's own button does.
+struct YolCase
+{
+    const char *name;
+    std::function<void(TfrmAna &, TfrmMusteri &)> ac;
+};
+
+void PrintTo(const YolCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MusteriBulYollari : public MusteriGeriDonus, public ::testing::WithParamInterface<YolCase>
+{
+protected:
+    // `ara` typed on the find page the road opens, then `kapat` as the user closes it.
+    void yoldanBul(const QString &ara, const std::function<void(QWidget *)> &kapat, int *bulunan)
+    {
+        ModalHelper modal([&](QWidget *dialog) {
+            EXPECT_EQ(program.genel->Sayfa->activeSheet(), program.genel->syfMusteriBul);
+            yaz(program.genel->edtBulMusteri, ara);
+            *bulunan = musteri().recordCount();
+            kapat(dialog);
+        });
+        GetParam().ac(ana(), v());
+        ASSERT_TRUE(modal.done());
+        EXPECT_FALSE(program.genel->isVisible());
+    }
+};
+
+TEST_P(MusteriBulYollari, GivenUpGivesTheWholeListAndTheCustomerShownBefore)
+{
+    musteriyeGit(Yildiz);
+    const QString id = musteriId();
+    const int tumu = hepsi();
+
+    int bulunan = -1;
+    yoldanBul(
+        Bulunmayan, [](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, &bulunan);
+
+    EXPECT_EQ(bulunan, 0) << "the find page filtered the list";
+    EXPECT_FALSE(musteri().isFiltered());
+    EXPECT_EQ(musteri().recordCount(), tumu);
+    EXPECT_EQ(musteriId(), id);
+    EXPECT_EQ(v().edtAdi->text(), Yildiz);
+    EXPECT_TRUE(program.genel->edtBulMusteri->text().isEmpty()) << "the next search starts afresh";
+}
+
+TEST_P(MusteriBulYollari, AChoiceGoesToThePersonPageAndLeavesTheWholeListOnTheChosenCustomer)
+{
+    musteriyeGit(Yildiz);
+    const int tumu = hepsi();
+    const QString cinar = QStringLiteral("Çınar Koleji Eğitim Kurumları Ltd. Şti.");
+
+    int bulunan = -1;
+    TabSheet *sonraki = nullptr;
+    yoldanBul(
+        QStringLiteral("Çınar"),
+        [&](QWidget *) {
+            DataTree *tree = program.genel->tvMusteri;
+            const QModelIndex index =
+                tree->model()->indexForRow(musteri().find(QStringLiteral("MUSTERI_AD"), cinar));
+            ASSERT_TRUE(index.isValid());
+            tree->view()->setCurrentIndex(index);
+            program.genel->AdvGlowButton1->click(); // "Seç ve Çık"
+            sonraki = program.genel->Sayfa->activeSheet();
+            program.genel->btnCikis->click();
+        },
+        &bulunan);
+
+    EXPECT_LT(bulunan, tumu);
+    EXPECT_EQ(sonraki, program.genel->syfPersonelKayit) << "a person for the chosen customer";
+    EXPECT_FALSE(musteri().isFiltered());
+    EXPECT_EQ(musteri().recordCount(), tumu);
+    EXPECT_EQ(musteri().fieldByName(QStringLiteral("MUSTERI_AD")).asString(), cinar);
+    EXPECT_EQ(v().edtAdi->text(), cinar);
+    EXPECT_TRUE(program.genel->edtBulMusteri->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Yollar, MusteriBulYollari,
+    ::testing::Values(YolCase{"KisiKomutu",
+                              [](TfrmAna &ana, TfrmMusteri &) {
+                                  ana.barAction(QStringLiteral("dxBarButton26"))->trigger();
+                              }},
+                      YolCase{"MusteriGerekliSorusu",
+                              [](TfrmAna &, TfrmMusteri &view) {
+                                  // A customer being entered has no persons yet: the prompt
+                                  // offers the find page.
+                                  view.btnMusteriYeni->click();
+                                  TaskDialog::queueAnswer(100);
+                                  view.btnKayitMusteriKisi->click();
+                              }}),
+    [](const ::testing::TestParamInfo<YolCase> &info) { return std::string(info.param.name); });
+
 TEST_F(MusteriGeriDonus, ShownAgainItShowsWhatAnotherDesktopSaved)
 {
     musteriyeGit(Yildiz);
