@@ -37,6 +37,7 @@
 #include "staff/uPersonel.h"
 #include "systems/uFrmFatura.h"
 #include "systems/uFrmSistem.h"
+#include "yedek/uYedekleme.h"
 
 #include <QAction>
 #include <QRegularExpression>
@@ -1022,9 +1023,9 @@ void TfrmAna::gcVeriTabaniItemClick(QAbstractButton *)
     if (selected == btnVtBaglanti)
         MessageBox::show(QStringLiteral("Bağlantı Ayarları"), this);
     else if (selected == btnVtYedekle)
-        MessageBox::show(QStringLiteral("Yedekle"), this);
+        TfrmYedekleme(DmGenel->con.params(), this).exec();
     else if (selected == btnVtGeriYukle)
-        MessageBox::show(QStringLiteral("Geri Yükle"), this);
+        TfrmGeriYukleme(DmGenel->con.params(), this).exec();
 }
 
 void TfrmAna::dxBarSubItem5Click()
@@ -1471,9 +1472,11 @@ void TfrmAna::sistemKomutlariniKur()
 void TfrmAna::dxBarButton16Click()
 {
     try {
-        // The brands and suppliers too, so the product grid shows their names rather than keys.
+        // The brands, suppliers and every group too, so the product grid shows their names
+        // (the sub-group's as well, as on the product search) rather than keys.
         for (DataSet *liste : {&DmKod->qryUrunGrubu, &DmGenel->qryUrunStokta, &DmGenel->qryUrunOzellik,
-                               &DmKod->qryKodOzellik, &DmKod->qryMarkaModel, &DmKod->qryTedarikciFirma})
+                               &DmKod->qryKodOzellik, &DmKod->qryMarkaModel, &DmKod->qryTedarikciFirma,
+                               &DmKod->qryUrunGrubuTum})
             SetSorguAc(liste, false);
     } catch (const std::exception &error) {
         SetHataGoster(error, QStringLiteral("Sistem Kurulum Açılamadı!"));

@@ -825,4 +825,40 @@ TEST_F(Sistem, SistemKurulumShowsTheFocusedProductsFeatures)
         << paraBirimi.toStdString();
 }
 
+TEST_F(Sistem, SistemKurulumNamesTheGroupAndTheSubGroupOfEachProduct)
+{
+    ana().barAction(QStringLiteral("dxBarButton16"))->trigger();
+    ASSERT_EQ(ana().FrameModul, TFrameModul::fmSistemKayit);
+    const QList<DataSetModel::Column> sutunlar = view().grUrunAra->columns();
+    const auto sutun = [&sutunlar](const QString &alan) {
+        for (int i = 0; i < sutunlar.size(); ++i) {
+            if (sutunlar.at(i).field == alan)
+                return i;
+        }
+        return -1;
+    };
+    const int grupSutunu = sutun(QStringLiteral("URUN_GRUP_ID"));
+    const int altGrupSutunu = sutun(QStringLiteral("URUN_ALT_GRUP_ID"));
+    ASSERT_GE(grupSutunu, 0);
+    ASSERT_GE(altGrupSutunu, 0);
+
+    DataSet urunler;
+    urunler.setConnection(&program.dmGenel->con);
+    urunler.setSql(QStringLiteral("SELECT U.ID, G.AD AS GRUP, A.AD AS ALT_GRUP FROM URUN U "
+                                  "JOIN KOD_URUN_GRUBU G ON G.ID = U.URUN_GRUP_ID "
+                                  "JOIN KOD_URUN_GRUBU A ON A.ID = U.URUN_ALT_GRUP_ID "
+                                  "WHERE U.AKTIF = 1 AND U.STOKTA = 1 ORDER BY U.ID"));
+    urunler.open();
+    ASSERT_FALSE(urunler.isEmpty()) << "the demo database has products under sub-groups";
+    DataSet &liste = program.dmGenel->qryUrunStokta;
+    for (urunler.first(); !urunler.eof(); urunler.next()) {
+        const int satir = liste.find(QStringLiteral("ID"), urunler.value(QStringLiteral("ID")));
+        ASSERT_GE(satir, 0);
+        EXPECT_EQ(view().grUrunAra->cellText(satir, grupSutunu).toStdString(),
+                  urunler.value(QStringLiteral("GRUP")).toString().toStdString());
+        EXPECT_EQ(view().grUrunAra->cellText(satir, altGrupSutunu).toStdString(),
+                  urunler.value(QStringLiteral("ALT_GRUP")).toString().toStdString());
+    }
+}
+
 } // namespace
