@@ -225,6 +225,10 @@ constexpr AddedColumn kAddedColumns[] = {
     {"URUN", "GARANTI_SURESI", "INTEGER"},
     {"KOD_CAGRI_DURUM", "KAPATIR", "SMALLINT"},
     {"SISTEM", "FIRMA_TABELASI", "SMALLINT"},
+    // Service calls, part two: the settings they read and the shipments on the way.
+    {"AYARLAR", "ISCILIK_SAAT_UCRETI", "NUMERIC(18,4)"},
+    {"AYARLAR", "SF_NO_ISTEGE_BAGLI", "SMALLINT"},
+    {"SERVIS", "KARGO_VARIS", "DATE"},
 };
 
 // Tables, sequences, indexes and triggers later versions added (the service calls); an
@@ -254,6 +258,17 @@ constexpr AddedObject kAddedObjects[] = {
     {"SEQUENCE", "SISTEM_URUN_ID_GEN"},
     {"TABLE", "SISTEM_URUN"},
     {"TRIGGER", "SISTEM_URUN_BI"},
+    // A call's parts and labour, its shipments, and its paper forms' numbers.
+    {"SEQUENCE", "SERVIS_KALEM_ID_GEN"},
+    {"TABLE", "SERVIS_KALEM"},
+    {"INDEX", "IX_SERVIS_KALEM_SERVIS"},
+    {"TRIGGER", "SERVIS_KALEM_BI"},
+    {"SEQUENCE", "SERVIS_KARGO_ID_GEN"},
+    {"TABLE", "SERVIS_KARGO"},
+    {"INDEX", "IX_SERVIS_KARGO_SERVIS"},
+    {"TRIGGER", "SERVIS_KARGO_BI"},
+    {"INDEX", "UX_SF_DEFTER_HAREKET_NO"},
+    {"INDEX", "IX_SF_DEFTER_HAREKET_SERVIS"},
 };
 
 QString catalogueQuery(const AddedObject &object)

@@ -7,6 +7,7 @@
 #include "controls/widgets/LookupComboBox.h"
 #include "data/uDmGenel.h"
 #include "servis/uServisOrtak.h"
+#include "servis/veri/ServisIs.h"
 #include "servis/veri/ServisVeri.h"
 
 #include <QCheckBox>
@@ -39,9 +40,25 @@ bool TCagriListesi::gecikmisSatir(const QModelIndex &index)
     return deger.isValid() && !deger.isNull() && deger.toDateTime() < Servis::simdi();
 }
 
+bool TCagriListesi::kargoGecikmisSatir(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const DataSetModel *>(index.model());
+    if (!model)
+        return false;
+    const int varis = model->columnOfField(QStringLiteral("KARGO_VARIS"));
+    if (varis < 0)
+        return false;
+    const QVariant deger = model->index(index.row(), varis).data(DataSetModel::RawValueRole);
+    // Only shipments still on the way carry an expected arrival here.
+    return deger.isValid() && !deger.isNull() && deger.toDate() < Servis::simdi().date();
+}
+
 namespace {
 
-// Late calls stand out: a red background, and a warning sign before the call number.
+const QColor KargoGecikmisRengi(255, 236, 200);
+
+// Late calls stand out: a red background, and a warning sign before the call number;
+// a call whose shipment is late, an orange one with an information sign.
 class GecikmeBoyayici : public QStyledItemDelegate
 {
 public:
@@ -51,12 +68,14 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!TCagriListesi::gecikmisSatir(index))
+        const bool gecikmis = TCagriListesi::gecikmisSatir(index);
+        if (!gecikmis && !TCagriListesi::kargoGecikmisSatir(index))
             return;
-        option->backgroundBrush = GecikmisRengi;
+        option->backgroundBrush = gecikmis ? GecikmisRengi : KargoGecikmisRengi;
         if (index.column() == 0) {
             option->features |= QStyleOptionViewItem::HasDecoration;
-            option->icon = option->widget ? option->widget->style()->standardIcon(QStyle::SP_MessageBoxWarning)
+            option->icon = option->widget ? option->widget->style()->standardIcon(
+                                                gecikmis ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation)
                                           : QIcon();
             option->decorationSize = QSize(16, 16);
         }
@@ -140,7 +159,17 @@ TCagriListesi::TCagriListesi(QWidget *parent) : QWidget(parent)
                          {QStringLiteral("DURUM"), QStringLiteral("Durum")},
                          {QStringLiteral("DURUM_TARIHI"), QStringLiteral("Durumdaki Süre")},
                          {QStringLiteral("HEDEF_TARIH"), QStringLiteral("Hedef Tarih")},
-                         {QStringLiteral("ONCELIK"), QStringLiteral("Öncelik")}});
+                         {QStringLiteral("ONCELIK"), QStringLiteral("Öncelik")},
+                         {QStringLiteral("KARGO_VARIS"), QStringLiteral("Kargo")}});
+    grCagri->setDisplayMapper(QStringLiteral("KARGO_VARIS"), [](const QVariant &varis) {
+        if (!varis.isValid() || varis.isNull())
+            return QString();
+        const QDate bugun = Servis::simdi().date();
+        const QDate gun = varis.toDate();
+        if (gun >= bugun)
+            return QStringLiteral("Yolda, tahmini varış %1").arg(gun.toString(QStringLiteral("dd.MM.yyyy")));
+        return QStringLiteral("Kargo gecikti (%1 gün)").arg(gun.daysTo(bugun));
+    });
     grCagri->setDisplayMapper(QStringLiteral("DURUM_TARIHI"), [](const QVariant &baslangic) {
         return Servis::sureMetni(baslangic.toDateTime(), Servis::simdi());
     });
@@ -278,17 +307,33 @@ void TCagriListesi::yenile()
         return;
     }
     int geciken = 0;
+    int kargoGeciken = 0;
     const int hedef = qryCagri.fieldIndex(QStringLiteral("HEDEF_TARIH"));
+    const int varis = qryCagri.fieldIndex(QStringLiteral("KARGO_VARIS"));
     for (int i = 0; i < qryCagri.loadedRowCount(); ++i) {
         const QVariant d = qryCagri.loadedValue(i, hedef);
         if (d.isValid() && !d.isNull() && d.toDateTime() < an)
             ++geciken;
+        const QVariant k = varis >= 0 ? qryCagri.loadedValue(i, varis) : QVariant();
+        if (k.isValid() && !k.isNull() && k.toDate() < an.date())
+            ++kargoGeciken;
     }
     QString bilgi = QStringLiteral("%1 çağrı").arg(qryCagri.recordCount());
     if (geciken > 0)
         bilgi += QStringLiteral(", %1 gecikmiş").arg(geciken);
+    if (kargoGeciken > 0)
+        bilgi += QStringLiteral(", %1 kargosu gecikmiş").arg(kargoGeciken);
     if (!daraltilmis)
         bilgi += QStringLiteral(" (son 30 gün)");
+    // A technician's day: the open calls by due time and the forms left in the books.
+    if (filtre.teknisyenId.isValid() && filtre.teknisyenId.toInt() > 0) {
+        try {
+            bilgi += QStringLiteral(" — Kalan Servis Formları: ")
+                     + Servis::kalanFormlarMetni(*qryCagri.connection(), filtre.teknisyenId, an.date());
+        } catch (const std::exception &hata) {
+            SetHataGoster(hata, ListeOkunamadi);
+        }
+    }
     lblBilgi->setText(bilgi);
 }
 

@@ -38,6 +38,8 @@ public:
     void yenile();
     // A row of the grid's model is a late call: painted red with a warning sign.
     static bool gecikmisSatir(const QModelIndex &index);
+    // A row of a call with a shipment past its expected arrival: painted orange.
+    static bool kargoGecikmisSatir(const QModelIndex &index);
 
     DataSet qryCagri{this};
     DataSource dsCagri{&qryCagri, this};

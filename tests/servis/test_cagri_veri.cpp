@@ -437,7 +437,11 @@ TEST_F(CagriVeri, AnEarlierDatabaseGetsTheCallTablesAtAttach)
     for (const char *sql : {"DROP TRIGGER SERVIS_BI", "DROP TRIGGER SERVIS_DURUM_GECMIS_BI", "DROP TABLE SERVIS",
                             "DROP TABLE SERVIS_DURUM_GECMIS", "DROP SEQUENCE SERVIS_ID_GEN",
                             "DROP SEQUENCE SERVIS_NO_GEN", "DROP SEQUENCE SERVIS_DURUM_GECMIS_ID_GEN",
-                            "ALTER TABLE KOD_CAGRI_DURUM DROP KAPATIR"})
+                            "ALTER TABLE KOD_CAGRI_DURUM DROP KAPATIR", "DROP TABLE SERVIS_KALEM",
+                            "DROP SEQUENCE SERVIS_KALEM_ID_GEN", "DROP TABLE SERVIS_KARGO",
+                            "DROP SEQUENCE SERVIS_KARGO_ID_GEN", "DROP INDEX UX_SF_DEFTER_HAREKET_NO",
+                            "DROP INDEX IX_SF_DEFTER_HAREKET_SERVIS", "ALTER TABLE AYARLAR DROP ISCILIK_SAAT_UCRETI",
+                            "ALTER TABLE AYARLAR DROP SF_NO_ISTEGE_BAGLI"})
         con.execute(QString::fromLatin1(sql));
     con.execute(QStringLiteral("INSERT INTO KOD_CAGRI_DURUM (ISLEM_GRUBU, PARENT_ID, AD, SURE) "
                                "VALUES (0, -1, 'Onay Bekliyor', 12)"));

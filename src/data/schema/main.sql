@@ -111,7 +111,9 @@ CREATE TABLE AYARLAR (
   HEDEF_PUAN        INTEGER,
   HEDEF_TURU        SMALLINT,
   ANKET_PUAN_MAX    INTEGER,
-  FORM_TASARIMI     SMALLINT
+  FORM_TASARIMI     SMALLINT,
+  ISCILIK_SAAT_UCRETI NUMERIC(18,4),
+  SF_NO_ISTEGE_BAGLI SMALLINT
 );
 
 /* ===================================================================== */
@@ -548,7 +550,8 @@ CREATE TABLE SERVIS (
   KAPANIS_TARIHI    TIMESTAMP,
   YAPILAN_ISLEM     BLOB SUB_TYPE TEXT,
   GARANTI_KAPSAMINDA SMALLINT,
-  GARANTI_BITIS     DATE
+  GARANTI_BITIS     DATE,
+  KARGO_VARIS       DATE
 );
 
 CREATE UNIQUE INDEX UX_SERVIS_CAGRI_NO ON SERVIS (CAGRI_NO);
@@ -577,6 +580,51 @@ CREATE TABLE SERVIS_DURUM_GECMIS (
 );
 
 CREATE INDEX IX_SERVIS_DURUM_GECMIS_SERVIS ON SERVIS_DURUM_GECMIS (SERVIS_ID, TARIH);
+
+/* What a call used: products (TUR 1, URUN_ID, ACIKLAMA the product's name as it
+   was) and labour (TUR 2, MIKTAR in hours). BIRIM_FIYAT is in PARA_BIRIMI (1 TL,
+   2 USD, 3 EUR), taken from the product's FIYAT_SATIS or the settings' hourly
+   rate and changeable. GARANTI_KAPSAMINDA 1: a part under the system's guarantee,
+   totalled apart. A call's rows are written together, in one transaction. */
+CREATE SEQUENCE SERVIS_KALEM_ID_GEN;
+
+CREATE TABLE SERVIS_KALEM (
+  ID                INTEGER NOT NULL PRIMARY KEY,
+  SERVIS_ID         INTEGER NOT NULL,
+  TUR               SMALLINT NOT NULL,
+  URUN_ID           INTEGER,
+  ACIKLAMA          VARCHAR(150) COLLATE UNICODE,
+  MIKTAR            NUMERIC(18,3),
+  BIRIM_FIYAT       NUMERIC(18,4),
+  PARA_BIRIMI       SMALLINT,
+  GARANTI_KAPSAMINDA SMALLINT
+);
+
+CREATE INDEX IX_SERVIS_KALEM_SERVIS ON SERVIS_KALEM (SERVIS_ID);
+
+/* A device sent by cargo for a call: YON 1 Giden (to a workshop or the customer),
+   2 Gelen. TAHMINI_VARIS is the sending day + the carrier's VARIS_SURESI days;
+   TESLIM_TARIHI null while on the way. SERVIS.KARGO_VARIS holds the earliest
+   expected arrival of the call's shipments on the way, for the lists. */
+CREATE SEQUENCE SERVIS_KARGO_ID_GEN;
+
+CREATE TABLE SERVIS_KARGO (
+  ID                INTEGER NOT NULL PRIMARY KEY,
+  SERVIS_ID         INTEGER NOT NULL,
+  KARGO_ID          INTEGER,
+  TAKIP_NO          VARCHAR(60),
+  YON               SMALLINT,
+  GONDERIM_TARIHI   DATE,
+  TAHMINI_VARIS     DATE,
+  TESLIM_TARIHI     DATE,
+  ACIKLAMA          VARCHAR(500)
+);
+
+CREATE INDEX IX_SERVIS_KARGO_SERVIS ON SERVIS_KARGO (SERVIS_ID);
+
+/* A paper form's number is used once per book, whatever two desktops do at once. */
+CREATE UNIQUE INDEX UX_SF_DEFTER_HAREKET_NO ON SF_DEFTER_HAREKET (DEFTER_ID, SF_NO);
+CREATE INDEX IX_SF_DEFTER_HAREKET_SERVIS ON SF_DEFTER_HAREKET (SERVIS_ID);
 
 /* ===================================================================== */
 /* Code tables                                                            */
@@ -981,6 +1029,20 @@ ACTIVE BEFORE INSERT POSITION 0
 AS
 BEGIN
   IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(SERVIS_DURUM_GECMIS_ID_GEN, 1);
+END^
+
+CREATE TRIGGER SERVIS_KALEM_BI FOR SERVIS_KALEM
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(SERVIS_KALEM_ID_GEN, 1);
+END^
+
+CREATE TRIGGER SERVIS_KARGO_BI FOR SERVIS_KARGO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(SERVIS_KARGO_ID_GEN, 1);
 END^
 
 CREATE TRIGGER KOD_ADRES_TURU_BI FOR KOD_ADRES_TURU

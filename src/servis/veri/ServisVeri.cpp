@@ -1,4 +1,5 @@
 #include "ServisVeri.h"
+#include "ServisIc.h"
 
 #include "controls/data/DataSet.h"
 #include "controls/sql/SqlConnection.h"
@@ -9,7 +10,7 @@
 
 namespace Servis {
 
-namespace {
+namespace ic {
 
 const QString CagriYok = QStringLiteral("Çağrı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir.");
 const QString CagriDegisti =
@@ -191,7 +192,9 @@ void gecmisYaz(SqlTransaction &tr, int servisId, Islem islem, const QVariant &du
               dolu(teknisyenId) ? teknisyenId : QVariant(), bosIseNull(notu)});
 }
 
-} // namespace
+} // namespace ic
+
+using namespace ic;
 
 QDateTime simdi()
 {
@@ -395,23 +398,44 @@ void teknisyenAta(SqlConnection &con, const Cagri &okunan, const QVariant &tekni
 void kapat(SqlConnection &con, const Cagri &okunan, int durumId, const QString &yapilanIslem,
            const QVariant &kullaniciId)
 {
+    kapanisKontrolu(okunan, yapilanIslem);
+    const QDateTime an = simdi();
+    SqlTransaction tr(con);
+    const std::optional<Durum> durum = kapanisDurumu(tr, durumId);
+    ayniMiKontrolEt(tr, okunan, durumId, okunan.teknisyenId, true);
+    kapanisYaz(tr, okunan, *durum, an, yapilanIslem, kullaniciId);
+    tr.commit();
+}
+
+namespace ic {
+
+void kapanisKontrolu(const Cagri &okunan, const QString &yapilanIslem)
+{
     if (okunan.kapali())
         throw CagriReddi(QStringLiteral("Çağrı zaten kapalı."));
     if (yapilanIslem.trimmed().isEmpty())
         throw CagriReddi(QStringLiteral("Yapılan İşlem Alanı Dolu Olmalıdır."));
-    const QDateTime an = simdi();
-    SqlTransaction tr(con);
+}
+
+Durum kapanisDurumu(SqlTransaction &tr, int durumId)
+{
     const std::optional<Durum> durum = durumBul(tr, durumId);
     if (!durum || !durum->kapatir)
         throw CagriReddi(QStringLiteral("Kapanış durumu olarak çağrıyı kapatan bir durum seçilmelidir."));
-    ayniMiKontrolEt(tr, okunan, durumId, okunan.teknisyenId, true);
+    return *durum;
+}
+
+void kapanisYaz(SqlTransaction &tr, const Cagri &okunan, const Durum &durum, const QDateTime &an,
+                const QString &yapilanIslem, const QVariant &kullaniciId)
+{
     calistir(tr,
              QStringLiteral("UPDATE SERVIS SET DURUM_ID = ?, DURUM_TARIHI = ?, HEDEF_TARIH = NULL, "
                             "KAPANIS_TARIHI = ?, YAPILAN_ISLEM = ? WHERE ID = ?"),
-             {durum->id, an, an, yapilanIslem.trimmed(), okunan.id});
-    gecmisYaz(tr, okunan.id, IslemKapandi, durum->id, an, kullaniciId, okunan.teknisyenId, yapilanIslem);
-    tr.commit();
+             {durum.id, an, an, yapilanIslem.trimmed(), okunan.id});
+    gecmisYaz(tr, okunan.id, IslemKapandi, durum.id, an, kullaniciId, okunan.teknisyenId, yapilanIslem);
 }
+
+} // namespace ic
 
 void yenidenAc(SqlConnection &con, const Cagri &okunan, const QString &notu, const QVariant &kullaniciId)
 {
@@ -486,7 +510,7 @@ QString listeSql(const ListeFiltresi &filtre)
         "SELECT S.ID, S.CAGRI_NO, S.ACILIS_TARIHI, M.MUSTERI_AD, \n"
         "  IIF(S.SISTEM_ID IS NULL, KU.AD, COALESCE(KU.AD, '') || ' (Sistem ' || S.SISTEM_ID || ')') AS SISTEM,\n"
         "  ATU.AD AS ARIZA, P.AD_SOYAD AS TEKNISYEN, D.AD AS DURUM, S.DURUM_TARIHI, S.HEDEF_TARIH,\n"
-        "  S.ONCELIK, S.KAPANIS_TARIHI, S.PERSONEL_ID, S.DURUM_ID, S.MUSTERI_ID\n"
+        "  S.ONCELIK, S.KAPANIS_TARIHI, S.PERSONEL_ID, S.DURUM_ID, S.MUSTERI_ID, S.KARGO_VARIS\n"
         "FROM SERVIS S\n"
         "  LEFT JOIN MUSTERI M ON M.ID = S.MUSTERI_ID\n"
         "  LEFT JOIN KURUM KU ON KU.ID = S.KURUM_ID\n"
