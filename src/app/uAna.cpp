@@ -37,7 +37,6 @@
 #include "staff/uPersonel.h"
 #include "systems/uFrmFatura.h"
 #include "systems/uFrmSistem.h"
-#include "yedek/uYedekleme.h"
 
 #include <QAction>
 #include <QRegularExpression>
@@ -1023,9 +1022,9 @@ void TfrmAna::gcVeriTabaniItemClick(QAbstractButton *)
     if (selected == btnVtBaglanti)
         MessageBox::show(QStringLiteral("Bağlantı Ayarları"), this);
     else if (selected == btnVtYedekle)
-        TfrmYedekleme(DmGenel->con.params(), this).exec();
+        MessageBox::show(QStringLiteral("Yedekle"), this);
     else if (selected == btnVtGeriYukle)
-        TfrmGeriYukleme(DmGenel->con.params(), this).exec();
+        MessageBox::show(QStringLiteral("Geri Yükle"), this);
 }
 
 void TfrmAna::dxBarSubItem5Click()
