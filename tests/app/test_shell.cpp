@@ -154,11 +154,10 @@ TEST_F(Shell, TheBackstageExitTabIsRefusedAndLeaves)
     EXPECT_TRUE(allow);
 }
 
+// The backup and restore items open their windows (tests/yedek).
 TEST_F(Shell, DatabaseGalleryItemsOnlyShowTheirMessage)
 {
-    const QList<QPair<QAbstractButton *, QString>> items{{ana().btnVtBaglanti, QStringLiteral("Bağlantı Ayarları")},
-                                                         {ana().btnVtYedekle, QStringLiteral("Yedekle")},
-                                                         {ana().btnVtGeriYukle, QStringLiteral("Geri Yükle")}};
+    const QList<QPair<QAbstractButton *, QString>> items{{ana().btnVtBaglanti, QStringLiteral("Bağlantı Ayarları")}};
     for (const auto &item : items) {
         MessageBox::resetTestState();
         item.first->click();
