@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 DB    ?= $(HOME)/.local/share/VEY/MirvenTeknik/teknik-servis.fdb
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test bench load clean
 
 setup:
 	@bash scripts/setup.sh
@@ -30,6 +30,13 @@ bench: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_gui
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_export
 	@$(BUILD)/bench/bench_servis
+
+# Twenty desktops on a private Firebird server for a minute (the server stopped for a few
+# seconds on the way), then every row checked against what the clients were told.
+LOAD_CLIENTS ?= 20
+LOAD_SECONDS ?= 60
+load: build
+	@$(BUILD)/ts-yuk --istemci $(LOAD_CLIENTS) --sure $(LOAD_SECONDS) --kesinti 4
 
 clean:
 	@rm -rf $(BUILD)

@@ -272,9 +272,12 @@ void SqlTransaction::start()
     QByteArray tpb;
     tpb.append(static_cast<char>(isc_tpb_version3));
     if (m_mode == Mode::ReadOnly) {
+        // A snapshot, not read-committed: the engine treats a read-only read-committed
+        // transaction as finished from its start and may clear away a row version (with its
+        // text blobs) that another desktop replaced after this one fetched it; through a
+        // server, rows fetched ahead then fail with "BLOB not found".
         tpb.append(static_cast<char>(isc_tpb_read));
-        tpb.append(static_cast<char>(isc_tpb_read_committed));
-        tpb.append(static_cast<char>(isc_tpb_rec_version));
+        tpb.append(static_cast<char>(isc_tpb_concurrency));
         tpb.append(static_cast<char>(isc_tpb_nowait));
     } else {
         tpb.append(static_cast<char>(isc_tpb_write));

@@ -96,10 +96,11 @@ private:
     QHash<QString, QStringList> m_computedColumns;
 };
 
-// A transaction on a connection: read-committed, record-version, never waiting
-// for a lock (a row another desktop is writing fails the save at once); a
-// read-only one for queries, a read-write one for writes. An active transaction
-// is rolled back when the object is destroyed.
+// A transaction on a connection, never waiting for a lock (a row another desktop
+// is writing fails the save at once): a read-only snapshot for queries (the rows
+// and texts as they stood at its start, kept for it however others change them),
+// a read-committed, record-version one for writes. An active transaction is
+// rolled back when the object is destroyed.
 class SqlTransaction
 {
 public:
