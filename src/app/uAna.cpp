@@ -37,6 +37,8 @@
 #include "staff/uPersonel.h"
 #include "systems/uFrmFatura.h"
 #include "systems/uFrmSistem.h"
+#include "yedek/uOtomatikYedek.h"
+#include "yedek/uYedekleme.h"
 
 #include <QAction>
 #include <QRegularExpression>
@@ -549,6 +551,7 @@ void TfrmAna::ayarlarSayfasiKur()
                        "kurulan dosyaya bakılır."));
     guncelleme->addRow(QStringLiteral("Güncelleme Adresi"), edtGuncellemeAdresi);
     genel->addLayout(guncelleme);
+    genel->addWidget(new TOtomatikYedekAyari(cxTabSheet1));
     genel->addLayout(dugmeler);
 
     cxTabSheet2 = new TabSheet(QStringLiteral("cxTabSheet2"), QStringLiteral("Tasarım"));
@@ -866,6 +869,7 @@ void TfrmAna::FormShow()
 
     const TKullaniciBilgileri &kullanici = FGiris->NorvaleKullanici1->KullaniciBilgileri();
     sbDurum->setPanelText(0, DurumMetni(kullanici.AdiSoyadi, kullanici.YoneticiYetki));
+    OtomatikYedek::baslarkenBildir();
 }
 
 bool TfrmAna::kayitsizDegisiklikleriSor()
@@ -927,6 +931,8 @@ bool TfrmAna::FormCloseQuery()
 {
     if (!kayitsizDegisiklikleriSor())
         return false;
+    if (DmGenel && DmGenel->con.isConnected())
+        OtomatikYedek::kapanirken(DmGenel->con.params(), this);
     if (DmGenel) {
         DmGenel->con.disconnect();
         DmGenel->conFoto.disconnect();
@@ -967,6 +973,8 @@ void TfrmAna::btnBarCikisClick()
     // Unlike a plain close, nothing is disconnected here; unsaved changes are still asked about.
     if (!kayitsizDegisiklikleriSor())
         return;
+    if (DmGenel && DmGenel->con.isConnected())
+        OtomatikYedek::kapanirken(DmGenel->con.params(), this);
     layoutKaydet();
     m_donguBitir(0);
 }
@@ -1020,11 +1028,11 @@ void TfrmAna::gcVeriTabaniItemClick(QAbstractButton *)
 {
     QAbstractButton *selected = gcVeriTabani->selectedItem();
     if (selected == btnVtBaglanti)
-        MessageBox::show(QStringLiteral("Bağlantı Ayarları"), this);
+        fbaglan->AyarlariDuzenle();
     else if (selected == btnVtYedekle)
-        MessageBox::show(QStringLiteral("Yedekle"), this);
+        TfrmYedekleme(DmGenel->con.params(), this).exec();
     else if (selected == btnVtGeriYukle)
-        MessageBox::show(QStringLiteral("Geri Yükle"), this);
+        TfrmGeriYukleme(DmGenel->con.params(), this).exec();
 }
 
 void TfrmAna::dxBarSubItem5Click()

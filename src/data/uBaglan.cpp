@@ -1,8 +1,10 @@
 #include "uBaglan.h"
 
+#include "DatabaseSetup.h"
 #include "kvVeyRegistry.h"
 #include "uDmGenel.h"
 
+#include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
 #include "controls/sql/SqlError.h"
 #include "controls/widgets/FileDialog.h"
@@ -110,8 +112,68 @@ void Tfbaglan::showEvent(QShowEvent *event)
 
 void Tfbaglan::FormShow()
 {
-    e3->setText(VarsayilanSunucu);
+    // Editing the stored settings shows them as they are.
+    if (!m_ayarKipi)
+        e3->setText(VarsayilanSunucu);
     NormalKapandi = false;
+}
+
+void Tfbaglan::AyarlariDuzenle()
+{
+    ConnectionParams kayitli = KayitliBaglanti().value_or(DmGenel ? DmGenel->con.params() : ConnectionParams());
+    e1->setText(kayitli.userName);
+    e2->setText(kayitli.password);
+    // The one blank that stands for the embedded engine, so the field is not empty.
+    e3->setText(kayitli.server.isEmpty() ? QStringLiteral(" ") : kayitli.server);
+    e4->setText(kayitli.database);
+    m_ayarKipi = true;
+    exec();
+    m_ayarKipi = false;
+}
+
+void Tfbaglan::ayarlariSinaVeKaydet()
+{
+    ConnectionParams yeni;
+    yeni.userName = e1->text();
+    yeni.password = e2->text();
+    yeni.server = e3->text();
+    yeni.database = e4->text();
+    const std::optional<ConnectionParams> eski = KayitliBaglanti();
+    const bool degisti = !eski || eski->userName != yeni.userName || eski->password != yeni.password
+                         || eski->server.trimmed() != yeni.server.trimmed() || eski->database != yeni.database;
+    if (degisti) {
+        // Tested with an attachment of its own: the settings are stored only when the
+        // program could start on them.
+        try {
+            SqlConnection deneme;
+            deneme.setParams(yeni);
+            deneme.connect();
+            DatabaseSetup::checkMainSchema(deneme);
+            deneme.disconnect();
+        } catch (const SqlError &error) {
+            SetAyrintiliMesajGoster(QStringLiteral("Bu ayarlarla bağlanılamadı; ayarlar değiştirilmedi.\r\n")
+                                        + error.userText(),
+                                    error.details().isEmpty() ? error.message() : error.details());
+            return;
+        }
+        using namespace kvVeyRegistry;
+        const RegistryRoot root = RegistryRoot::CurrentUser;
+        try {
+            RegistryYaz(root, ProgramAnahtari, VarMi, QStringLiteral("1"));
+            RegistryYaz(root, ProgramAnahtari, KullaniciAdi, yeni.userName);
+            RegistryYaz(root, ProgramAnahtari, Sifre, yeni.password);
+            RegistryYaz(root, ProgramAnahtari, Sunucu, yeni.server);
+            RegistryYaz(root, ProgramAnahtari, VeriTabaniYolu, yeni.database);
+        } catch (const RegistryError &error) {
+            SetAyrintiliMesajGoster(QStringLiteral("Registrye yazma yetkiniz yok."), error.message());
+            return;
+        }
+        MessageBox::show(QStringLiteral("Bağlantı Sağladı. Yeni bağlantı ayarları kaydedildi; programı yeniden "
+                                        "başlattığınızda geçerli olur."),
+                         this);
+    }
+    NormalKapandi = true;
+    accept();
 }
 
 void Tfbaglan::e4GozatClick()
@@ -127,6 +189,10 @@ void Tfbaglan::AdvGlowButton2Click()
     // No trimming: a text of blanks counts as filled.
     if (e1->text().isEmpty() || e2->text().isEmpty() || e3->text().isEmpty() || e4->text().isEmpty()) {
         MessageBox::show(QStringLiteral("Tüm Alanlar Doldurulmalıdır."), this);
+        return;
+    }
+    if (m_ayarKipi) {
+        ayarlariSinaVeKaydet();
         return;
     }
     SqlConnection &con = DmGenel->con;
@@ -171,7 +237,7 @@ void Tfbaglan::AdvGlowButton2Click()
 
 void Tfbaglan::closeEvent(QCloseEvent *event)
 {
-    if (!NormalKapandi)
+    if (!NormalKapandi && !m_ayarKipi)
         ProcessExit::now(1);
     QDialog::closeEvent(event);
 }
@@ -179,7 +245,7 @@ void Tfbaglan::closeEvent(QCloseEvent *event)
 void Tfbaglan::reject()
 {
     // Esc or the title-bar button before a connection: the program cannot go on.
-    if (!NormalKapandi)
+    if (!NormalKapandi && !m_ayarKipi)
         ProcessExit::now(1);
     QDialog::reject();
 }

@@ -39,6 +39,12 @@ public:
     void AdvGlowButton2Click();
     void e4GozatClick();
 
+    // Opened from the running program ("Veri Tabanı Bağlantı Ayarları"): shows the stored
+    // settings, tests changed ones with an attachment of their own before storing them for
+    // the next start, and closes without ending anything. The open connection is untouched.
+    void AyarlariDuzenle();
+    bool ayarKipinde() const { return m_ayarKipi; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override; // FormCloseQuery
@@ -46,6 +52,10 @@ protected:
 public:
     // Esc or the title-bar button.
     void reject() override;
+
+private:
+    void ayarlariSinaVeKaydet();
+    bool m_ayarKipi = false;
 };
 
 extern Tfbaglan *fbaglan;

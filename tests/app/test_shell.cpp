@@ -16,6 +16,7 @@
 #include "staff/ufrmGenel.h"
 #include "systems/uFrmFatura.h"
 #include "systems/uFrmSistem.h"
+#include "support/ModalHelper.h"
 #include "support/TestProgram.h"
 
 #include <QAbstractButton>
@@ -154,14 +155,23 @@ TEST_F(Shell, TheBackstageExitTabIsRefusedAndLeaves)
     EXPECT_TRUE(allow);
 }
 
-// The backup and restore items open their windows (tests/yedek).
-TEST_F(Shell, DatabaseGalleryItemsOnlyShowTheirMessage)
+// Each item opens its window (what they do: tests/yedek).
+TEST_F(Shell, DatabaseGalleryItemsOpenTheirWindows)
 {
-    const QList<QPair<QAbstractButton *, QString>> items{{ana().btnVtBaglanti, QStringLiteral("Bağlantı Ayarları")}};
+    const QList<QPair<QAbstractButton *, QString>> items{{ana().btnVtBaglanti, QStringLiteral("fbaglan")},
+                                                         {ana().btnVtYedekle, QStringLiteral("frmYedekleme")},
+                                                         {ana().btnVtGeriYukle, QStringLiteral("frmGeriYukleme")}};
     for (const auto &item : items) {
         MessageBox::resetTestState();
+        QString opened;
+        ModalHelper helper([&](QWidget *modal) {
+            opened = modal->objectName();
+            ModalHelper::closeModal(modal);
+        });
         item.first->click();
-        EXPECT_EQ(MessageBox::shownTexts(), QStringList{item.second});
+        EXPECT_TRUE(helper.done());
+        EXPECT_EQ(opened, item.second);
+        EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
     }
 }
 
