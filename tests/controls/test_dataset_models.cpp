@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCollator>
+#include <QLocale>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -363,6 +364,47 @@ TEST_F(ModelTest, ShowsChosenColumnsUnderCaptionsAndCheckBoxes)
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.last().at(0).value<QModelIndex>(), model.index(0, 0));
     EXPECT_EQ(changed.last().at(1).value<QModelIndex>(), model.index(model.rowCount() - 1, 0));
+    EXPECT_TRUE(ModelCheck::messages().isEmpty()) << ModelCheck::messages().join(u'\n').toStdString();
+}
+
+// Screens give number columns display rules of their own (two decimals, a unit) that read
+// the cell with QVariant's conversions; NUMERIC cells of either scale answer them with the
+// stored value, as integer and floating-point cells do.
+TEST_F(ModelTest, DisplayRulesReadNumericCellsAsNumbers)
+{
+    DataSet sample;
+    sample.setConnection(&connection);
+    sample.setSql(QStringLiteral("SELECT ID, TUTAR, CAST(TUTAR AS NUMERIC(18,2)) AS KM, ORAN, ADET "
+                                 "FROM MODEL_ORNEK WHERE ID IN (1, 3) ORDER BY ID"));
+    sample.open();
+    DataSetModel model(&sample);
+    ModelCheck check(&model);
+    const auto ikiOndalik = [](const QVariant &value) {
+        if (!value.isValid() || value.isNull())
+            return QString();
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        return ok ? QLocale(QLocale::Turkish).toString(number, 'f', 2) : QStringLiteral("okunamadı");
+    };
+    const QStringList fields{QStringLiteral("TUTAR"), QStringLiteral("KM"), QStringLiteral("ORAN"),
+                             QStringLiteral("ADET")};
+    for (const QString &field : fields)
+        model.setDisplayMapper(field, ikiOndalik);
+
+    const auto shown = [&](int row) {
+        QStringList texts;
+        for (const QString &field : fields)
+            texts << model.index(row, model.columnOfField(field)).data().toString();
+        return texts.join(QStringLiteral(" | ")).toStdString();
+    };
+    EXPECT_EQ(shown(0), "1.234,50 | 1.234,50 | 1.234,50 | 12.345,00");
+    EXPECT_EQ(shown(1), "-1.234,01 | -1.234,01 | -0,50 | ");
+
+    // A rule that reads the cell as text gets the SQL form of the number.
+    const QVariant km = sample.valueAt(0, sample.fieldIndex(QStringLiteral("KM")));
+    EXPECT_TRUE(km.canConvert<double>());
+    EXPECT_EQ(km.toString().toStdString(), "1234.5");
+    EXPECT_EQ(sample.valueAt(1, sample.fieldIndex(QStringLiteral("TUTAR"))).toString().toStdString(), "-1234.005");
     EXPECT_TRUE(ModelCheck::messages().isEmpty()) << ModelCheck::messages().join(u'\n').toStdString();
 }
 

@@ -325,4 +325,35 @@ TEST_F(Arac, BakimListesiShowsTheRows)
     EXPECT_EQ(plaka, QStringLiteral("07 LS 07"));
 }
 
+// "Bakım Km" and "Bakım Tutarı (TL)" show the stored NUMERIC values with two decimals,
+// in the grid and in what is copied or exported from it.
+TEST_F(Arac, BakimListesiShowsKmAndTutar)
+{
+    program.dmGenel->con.execute(QStringLiteral(
+        "INSERT INTO ARAC (ID, PLAKA, MARKA, MODEL) VALUES (GEN_ID(ARAC_ID_GEN, 1), '34 KM 34', 'Ford', 'Transit')"));
+    const int aracId = sayi(QStringLiteral("SELECT ID FROM ARAC WHERE PLAKA = '34 KM 34'"));
+    program.dmGenel->con.execute(
+        QStringLiteral("INSERT INTO ARAC_BAKIM (ID, ARAC_ID, TARIH, KM, BAKIM_TUTARI) VALUES "
+                       "(GEN_ID(ARAC_ID_GEN, 1), %1, '2026-02-01', 123456.5, 1500.255)")
+            .arg(aracId));
+    QStringList satir;
+    {
+        ModalHelper helper([&](QWidget *modal) {
+            QAbstractItemModel *model = genel().vAracBakim->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (model->index(row, 0).data().toString() != QLatin1String("34 KM 34"))
+                    continue;
+                for (int column = 0; column < model->columnCount(); ++column)
+                    satir << model->headerData(column, Qt::Horizontal).toString() + QLatin1Char('=') +
+                                 model->index(row, column).data().toString();
+            }
+            ModalHelper::closeModal(modal);
+        });
+        ana().dxBarButton30Click();
+        EXPECT_TRUE(helper.done());
+    }
+    EXPECT_EQ(satir.join(QStringLiteral(" | ")).toStdString(),
+              "Araç=34 KM 34 | Bakım Tarihi=01.02.2026 | Bakım Tutarı (TL)=1.500,26 | Bakım Km=123.456,50 | Not=");
+}
+
 } // namespace

@@ -224,3 +224,16 @@ Currency &Currency::operator*=(qint64 factor)
     m_units = result;
     return *this;
 }
+
+namespace {
+
+// QVariant's own conversions know the type: a NUMERIC cell read with toDouble() or
+// toString(), as the display rules of grids and reports read cells, gives its value
+// instead of 0 and an empty text.
+[[maybe_unused]] const bool conversionsRegistered = [] {
+    QMetaType::registerConverter<Currency, double>(&Currency::toDouble);
+    QMetaType::registerConverter<Currency, QString>(&Currency::toSqlString);
+    return true;
+}();
+
+} // namespace
