@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 DB    ?= $(HOME)/.local/share/VEY/MirvenTeknik/teknik-servis.fdb
 
-.PHONY: setup configure build run test bench load clean
+.PHONY: setup configure build run test bench load clean package
 
 setup:
 	@bash scripts/setup.sh
@@ -37,6 +37,10 @@ LOAD_CLIENTS ?= 20
 LOAD_SECONDS ?= 60
 load: build
 	@$(BUILD)/ts-yuk --istemci $(LOAD_CLIENTS) --sure $(LOAD_SECONDS) --kesinti 4
+
+# The Debian package (build/teknik-servis_<version>_<arch>.deb); how a firm installs it: README.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	@rm -rf $(BUILD)

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n
   poppler-utils unzip
+  lintian desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
