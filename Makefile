@@ -30,6 +30,7 @@ bench: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_gui
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_export
 	@$(BUILD)/bench/bench_servis
+	@$(BUILD)/bench/bench_yuk
 
 # Twenty desktops on a private Firebird server for a minute (the server stopped for a few
 # seconds on the way), then every row checked against what the clients were told.

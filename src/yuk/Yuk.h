@@ -32,7 +32,8 @@ void hazirla(const Hedef &hedef);
 int istemciCalistir(const Hedef &hedef, int no, double saniye, const QString &gunluk, quint32 tohum);
 
 // Inserts `satir` customers the way the customer screen stores them (data set post),
-// for the insert benchmark; prints nothing. Returns the process exit code.
+// for the insert benchmark: attaches, prints "HAZIR", waits for a line on its input,
+// inserts, prints "BITTI". Returns the process exit code.
 int musteriYaz(const Hedef &hedef, int no, int satir);
 
 // What the check found; empty `hatalar` means the database holds exactly what the

@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstdio>
 
 namespace Yuk {
 
@@ -527,6 +528,12 @@ int musteriYaz(const Hedef &hedef, int no, int satir)
     try {
         dm.con.connect();
         musteri.open();
+        // Attached and ready; the inserts start when the measurer says so.
+        std::fputs("HAZIR\n", stdout);
+        std::fflush(stdout);
+        char satirBasi[16];
+        if (!std::fgets(satirBasi, sizeof satirBasi, stdin))
+            return 1;
         for (int i = 0; i < satir; ++i) {
             musteri.append();
             musteri.setValue(QStringLiteral("MUSTERI_AD"),
@@ -538,6 +545,8 @@ int musteriYaz(const Hedef &hedef, int no, int satir)
             musteri.setValue(QStringLiteral("AKTIF"), 1);
             musteri.post();
         }
+        std::fputs("BITTI\n", stdout);
+        std::fflush(stdout);
         dm.con.disconnect();
     } catch (const SqlError &hata) {
         QTextStream(stderr) << hata.message() << '\n';
