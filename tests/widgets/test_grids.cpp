@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -159,6 +160,28 @@ TEST_F(GridTest, GridShowsCaptionsLookupsAndChecks)
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(grid.cellText(0, 1), QString());
     EXPECT_EQ(grid.cellText(1, 1), QStringLiteral("Aliağa"));
+}
+
+// A screen may give a grid a look-up list of its own (a data set that is the grid's
+// child): the list goes after the grid's model, and its going must not reach the model.
+TEST_F(GridTest, AGridOwningItsLookupListIsDestroyedCleanly)
+{
+    for (int round = 0; round < 20; ++round) {
+        auto *grid = new DataGrid;
+        auto *ownList = new DataSet(grid);
+        ownList->setConnection(&connection);
+        ownList->setSql(QStringLiteral("SELECT * FROM KOD_IL_ILCE ORDER BY ID"));
+        ownList->open();
+        grid->setDataSource(&itemSource);
+        grid->setColumns({{QStringLiteral("AD"), QStringLiteral("Adı")},
+                          {QStringLiteral("ILCE_ID"), QStringLiteral("İlçesi")}});
+        grid->setLookupColumn(QStringLiteral("ILCE_ID"), ownList, QStringLiteral("ID"), QStringLiteral("AD"));
+        ASSERT_FALSE(grid->cellText(0, 1).isEmpty());
+        QPointer<DataSetModel> model = grid->model();
+        delete grid;
+        EXPECT_TRUE(model.isNull());
+    }
+    EXPECT_EQ(items.recordCount(), 3);
 }
 
 TEST_F(GridTest, GridAndDataSetFollowEachOther)

@@ -148,7 +148,13 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     });
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    // A look-up list the grid owns itself goes with the children, after the model:
+    // its notices must not reach the model then.
+    qDeleteAll(m_lookups);
+    m_lookups.clear();
+}
 
 void DataGrid::setDataSource(DataSource *source)
 {
