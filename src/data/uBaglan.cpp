@@ -10,13 +10,17 @@
 #include "controls/widgets/FileDialog.h"
 #include "controls/widgets/MessageBox.h"
 #include "controls/widgets/ProcessExit.h"
+#include "controls/widgets/TaskDialog.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,6 +82,11 @@ Tfbaglan::Tfbaglan(QWidget *parent) : QDialog(parent)
     AdvGlowButton2->setObjectName(QStringLiteral("AdvGlowButton2"));
     AdvGlowButton2->setCursor(Qt::PointingHandCursor);
     AdvGlowButton2->setDefault(true);
+    btnYeniVeritabani = new QPushButton(QStringLiteral("Yeni Veritabanı Oluştur…"), to1);
+    btnYeniVeritabani->setObjectName(QStringLiteral("btnYeniVeritabani"));
+    btnYeniVeritabani->setToolTip(
+        QStringLiteral("Veritabanınız yoksa kendi veri klasörünüzde yeni bir veritabanı oluşturur: %1")
+            .arg(QDir::toNativeSeparators(YeniVeritabaniYolu())));
 
     auto *server = new QHBoxLayout;
     server->addWidget(e3);
@@ -92,6 +101,7 @@ Tfbaglan::Tfbaglan(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Database"), path);
     form->addRow(QString(), cxLabel2);
     form->addRow(QString(), AdvGlowButton2);
+    form->addRow(QString(), btnYeniVeritabani);
 
     auto *caption = new QLabel(QStringLiteral("Veritabanı Bağlantı ayarları"), this);
     caption->setAlignment(Qt::AlignCenter);
@@ -101,6 +111,7 @@ Tfbaglan::Tfbaglan(QWidget *parent) : QDialog(parent)
 
     connect(AdvGlowButton2, &QPushButton::clicked, this, &Tfbaglan::AdvGlowButton2Click);
     connect(e4Gozat, &QToolButton::clicked, this, &Tfbaglan::e4GozatClick);
+    connect(btnYeniVeritabani, &QPushButton::clicked, this, &Tfbaglan::btnYeniVeritabaniClick);
     fbaglan = this;
 }
 
@@ -127,8 +138,52 @@ void Tfbaglan::AyarlariDuzenle()
     e3->setText(kayitli.server.isEmpty() ? QStringLiteral(" ") : kayitli.server);
     e4->setText(kayitli.database);
     m_ayarKipi = true;
+    btnYeniVeritabani->hide();
     exec();
+    btnYeniVeritabani->show();
     m_ayarKipi = false;
+}
+
+QString Tfbaglan::YeniVeritabaniYolu()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(QStringLiteral("teknik-servis.fdb"));
+}
+
+void Tfbaglan::btnYeniVeritabaniClick()
+{
+    const QString yol = YeniVeritabaniYolu();
+    if (!QFileInfo::exists(yol)) {
+        TaskDialog soru(this);
+        soru.setTitle(QStringLiteral("Yeni Veritabanı"));
+        soru.setInstruction(QStringLiteral("Veri klasörünüzde yeni bir veritabanı oluşturulsun mu?"));
+        soru.setContent(QDir::toNativeSeparators(yol));
+        soru.addButton(QStringLiteral("Örnek Firma Verileriyle Oluştur"));
+        soru.addButton(QStringLiteral("Boş Veritabanı Oluştur"));
+        soru.addButton(QStringLiteral("İptal"));
+        soru.setDefaultResult(100);
+        const int cevap = soru.execute();
+        if (cevap != 100 && cevap != 101)
+            return;
+        ConnectionParams yeni;
+        yeni.database = yol;
+        try {
+            if (!QDir().mkpath(QFileInfo(yol).absolutePath()))
+                throw SqlError(QStringLiteral("Veri klasörü oluşturulamadı: %1").arg(QFileInfo(yol).absolutePath()));
+            DatabaseSetup::createMainDatabase(yeni, cevap == 100);
+        } catch (const SqlError &error) {
+            SetAyrintiliMesajGoster(QStringLiteral("Veritabanı oluşturulamadı.\r\n") + error.userText(),
+                                    error.details().isEmpty() ? error.message() : error.details());
+            return;
+        }
+    }
+    // A database that is already there is used as it is, never made again.
+    const ConnectionParams varsayilan;
+    e1->setText(varsayilan.userName);
+    e2->setText(varsayilan.password);
+    e3->setText(QStringLiteral(" ")); // the embedded engine: no server
+    e4->setText(yol);
+    AdvGlowButton2Click();
 }
 
 void Tfbaglan::ayarlariSinaVeKaydet()

@@ -33,6 +33,8 @@ public:
     QLabel *cxLabel1;
     QLabel *cxLabel2;
     QPushButton *AdvGlowButton2;
+    // First start on a machine with nothing set up: a new database in the user's data folder.
+    QPushButton *btnYeniVeritabani;
     bool NormalKapandi = false;
 
     void FormShow();
@@ -44,6 +46,12 @@ public:
     // the next start, and closes without ending anything. The open connection is untouched.
     void AyarlariDuzenle();
     bool ayarKipinde() const { return m_ayarKipi; }
+
+    // Creates the database in the user's data folder (with or without the demo firm, as
+    // asked), then connects to it and stores it as "Bağlan" does.
+    void btnYeniVeritabaniClick();
+    // Where that database goes: teknik-servis.fdb in the user's data folder.
+    static QString YeniVeritabaniYolu();
 
 protected:
     void showEvent(QShowEvent *event) override;

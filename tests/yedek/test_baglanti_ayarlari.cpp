@@ -67,6 +67,7 @@ TEST_F(BaglantiAyarlari, OpensWithTheStoredSettingsAndClosingChangesNothing)
         EXPECT_EQ(dialog->e3->text().trimmed(), kayitli(kvVeyRegistry::Sunucu).trimmed());
         EXPECT_FALSE(dialog->e3->text().isEmpty()) << "the embedded engine's blank";
         EXPECT_EQ(dialog->e4->text(), yol);
+        EXPECT_FALSE(dialog->btnYeniVeritabani->isVisible()) << "creating is for the first start";
     });
     EXPECT_EQ(kayitli(kvVeyRegistry::VeriTabaniYolu), yol);
     EXPECT_TRUE(program.dmGenel->con.isConnected()) << "closing the dialog ends nothing";
