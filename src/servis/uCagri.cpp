@@ -4,7 +4,19 @@
 #include "common/uHata.h"
 #include "controls/data/DataSet.h"
 #include "data/uDmGenel.h"
+#include "servis/uServisFormu.h"
 #include "servis/uServisOrtak.h"
+#include "controls/widgets/DateEdit.h"
+#include "controls/widgets/FileDialog.h"
+#include "controls/widgets/TaskDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTabWidget>
+#include <QTableWidget>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -70,14 +82,21 @@ TfrmCagri::TfrmCagri(QWidget *parent) : QWidget(parent)
     sol->addWidget(lblBaslik);
     sol->addWidget(lblDurum);
     sol->addWidget(lblDetay);
-    sol->addWidget(new QLabel(QStringLiteral("Durum Geçmişi"), this));
+    sayfalar = yeni<QTabWidget>("sayfalar", this);
     lstGecmis = yeni<QListWidget>("lstGecmis", this);
     lstGecmis->setWordWrap(true);
     lstGecmis->setAlternatingRowColors(true);
-    sol->addWidget(lstGecmis, 1);
+    sayfalar->addTab(lstGecmis, QStringLiteral("Durum Geçmişi"));
+    sayfalar->addTab(formSayfasiKur(), QStringLiteral("Servis Formu"));
+    sayfalar->addTab(kalemSayfasiKur(), QStringLiteral("Malzeme ve İşçilik"));
+    sayfalar->addTab(kargoSayfasiKur(), QStringLiteral("Kargo"));
+    sayfalar->addTab(bilgiSayfasiKur(), QStringLiteral("Müşteri Bilgilendirme"));
+    sol->addWidget(sayfalar, 1);
     yatay->addLayout(sol, 3);
 
     auto *sag = new QVBoxLayout;
+    btnYazdir = dugme(this, "btnYazdir", QStringLiteral("Servis Formu Yazdır"), QStyle::SP_FileDialogDetailedView);
+    sag->addWidget(btnYazdir);
     QGroupBox *durum = grup(this, QStringLiteral("Durum Değiştir"));
     QFormLayout *durumFormu = formDuzeni(durum);
     cbYeniDurum = yeni<QComboBox>("cbYeniDurum", durum);
@@ -106,6 +125,10 @@ TfrmCagri::TfrmCagri(QWidget *parent) : QWidget(parent)
     btnKapat = dugme(kapat, "btnKapat", QStringLiteral("Çağrıyı Kapat"), QStyle::SP_DialogApplyButton);
     kapatFormu->addRow(QStringLiteral("Kapanış Durumu"), cbKapanisDurumu);
     kapatFormu->addRow(QStringLiteral("Yapılan İşlem"), edtYapilanIslem);
+    edtKapanisSfNo = yeni<QLineEdit>("edtKapanisSfNo", kapat);
+    edtKapanisSfNo->setMaxLength(9);
+    edtKapanisSfNo->setPlaceholderText(QStringLiteral("Kağıt formun numarası"));
+    kapatFormu->addRow(QStringLiteral("Servis Formu No"), edtKapanisSfNo);
     kapatFormu->addRow(btnKapat);
     sag->addWidget(kapat);
 
@@ -124,6 +147,19 @@ TfrmCagri::TfrmCagri(QWidget *parent) : QWidget(parent)
     connect(btnTeknisyenAta, &QPushButton::clicked, this, &TfrmCagri::btnTeknisyenAtaClick);
     connect(btnKapat, &QPushButton::clicked, this, &TfrmCagri::btnKapatClick);
     connect(btnYenidenAc, &QPushButton::clicked, this, &TfrmCagri::btnYenidenAcClick);
+    connect(btnServisFormu, &QPushButton::clicked, this, &TfrmCagri::btnServisFormuClick);
+    connect(btnMalzemeEkle, &QPushButton::clicked, this, &TfrmCagri::btnMalzemeEkleClick);
+    connect(btnIscilikEkle, &QPushButton::clicked, this, &TfrmCagri::btnIscilikEkleClick);
+    connect(btnKalemSil, &QPushButton::clicked, this, &TfrmCagri::btnKalemSilClick);
+    connect(btnKalemKaydet, &QPushButton::clicked, this, &TfrmCagri::btnKalemKaydetClick);
+    connect(twKalemler, &QTableWidget::itemChanged, this, [this] { toplamiGoster(); });
+    connect(btnKargoEkle, &QPushButton::clicked, this, &TfrmCagri::btnKargoEkleClick);
+    connect(btnTeslimAl, &QPushButton::clicked, this, &TfrmCagri::btnTeslimAlClick);
+    connect(cbKargoFirmasi, &QComboBox::currentIndexChanged, this, [this] { tahminiVarisiGoster(); });
+    connect(edtGonderim, &DateEdit::dateChanged, this, [this] { tahminiVarisiGoster(); });
+    connect(btnYazdir, &QPushButton::clicked, this, &TfrmCagri::btnYazdirClick);
+    connect(btnBilgiKopyala, &QPushButton::clicked, this, &TfrmCagri::btnBilgiKopyalaClick);
+    connect(btnBilgiPdf, &QPushButton::clicked, this, &TfrmCagri::btnBilgiPdfClick);
 }
 
 TfrmCagri::~TfrmCagri() = default;
@@ -157,6 +193,37 @@ void TfrmCagri::secimleriDoldur()
     geriSec(cbYeniDurum, durum);
     geriSec(cbTeknisyen, teknisyen);
     geriSec(cbKapanisDurumu, kapanis);
+
+    // Products with their sale prices, and the carriers with their delivery days.
+    const QVariant urun = cbUrun->currentData();
+    const QVariant kargo = cbKargoFirmasi->currentData();
+    cbUrun->clear();
+    cbKargoFirmasi->clear();
+    SqlTransaction liste(DmGenel->con, SqlTransaction::Mode::ReadOnly);
+    {
+        SqlStatement u(liste);
+        u.prepare(QStringLiteral("SELECT ID, URUN_ADI, FIYAT_SATIS, PARA_BIRIMI FROM URUN WHERE AKTIF = 1 "
+                                 "ORDER BY URUN_ADI"));
+        u.execute();
+        while (u.next()) {
+            QString metin = u.value(1).toString();
+            if (!u.value(2).isNull())
+                metin += QStringLiteral(" — ") + Servis::tutarMetni(u.value(2).toDouble(), u.value(3).toInt());
+            cbUrun->addItem(metin, u.value(0));
+        }
+        SqlStatement k(liste);
+        k.prepare(QStringLiteral("SELECT ID, AD, VARIS_SURESI FROM KOD_KARGO WHERE AKTIF = 1 ORDER BY AD"));
+        k.execute();
+        while (k.next())
+            cbKargoFirmasi->addItem(k.value(2).isNull() ? k.value(1).toString()
+                                                        : QStringLiteral("%1 (%2 gün)").arg(k.value(1).toString())
+                                                              .arg(k.value(2).toInt()),
+                                    k.value(0));
+    }
+    liste.commit();
+    geriSec(cbUrun, urun);
+    geriSec(cbKargoFirmasi, kargo);
+    tahminiVarisiGoster();
 }
 
 bool TfrmCagri::goster(int servisId)
@@ -218,6 +285,7 @@ bool TfrmCagri::goster(int servisId)
 
     lstGecmis->clear();
     try {
+        isSayfalariniGoster();
         for (const Servis::GecmisSatiri &g : Servis::gecmisOku(DmGenel->con, c.id)) {
             QString metin = QStringLiteral("%1  %2").arg(tarihSaat(g.tarih), Servis::islemMetni(g.islem));
             if (!g.durum.isEmpty())
@@ -242,14 +310,15 @@ void TfrmCagri::yenile()
         goster(m_cagri.id);
 }
 
-bool TfrmCagri::degistir(const std::function<void(const Servis::Cagri &)> &degisiklik)
+bool TfrmCagri::degistir(const std::function<bool(const Servis::Cagri &)> &degisiklik)
 {
     if (!DmGenel || m_cagri.id <= 0)
         return false;
     Servis::Cagri okunan = m_cagri;
     for (;;) {
         try {
-            degisiklik(okunan);
+            if (!degisiklik(okunan))
+                return false;
             break;
         } catch (const RecordConflictError &cakisma) {
             const ConflictAnswer cevap = GetKayitCakismasiCevabi(cakisma);
@@ -285,6 +354,7 @@ void TfrmCagri::btnDurumDegistirClick()
     if (degistir([&](const Servis::Cagri &okunan) {
             Servis::durumDegistir(DmGenel->con, okunan, durum.isValid() ? durum.toInt() : 0, notu,
                                   servisKullanicisi());
+            return true;
         }))
         edtDurumNotu->clear();
 }
@@ -294,6 +364,7 @@ void TfrmCagri::btnTeknisyenAtaClick()
     const QVariant teknisyen = cbTeknisyen->currentData();
     degistir([&](const Servis::Cagri &okunan) {
         Servis::teknisyenAta(DmGenel->con, okunan, teknisyen, QString(), servisKullanicisi());
+        return true;
     });
 }
 
@@ -301,10 +372,39 @@ void TfrmCagri::btnKapatClick()
 {
     const QVariant durum = cbKapanisDurumu->currentData();
     const QString yapilan = edtYapilanIslem->toPlainText();
+    const QString sfNoMetni = edtKapanisSfNo->text().trimmed();
+    bool sayi = true;
+    const int sfNo = sfNoMetni.isEmpty() ? 0 : sfNoMetni.toInt(&sayi);
+    if (!sayi || sfNo < 0) {
+        hataGoster(QStringLiteral("Servis Formu No bir sayı olmalıdır."));
+        return;
+    }
     if (degistir([&](const Servis::Cagri &okunan) {
-            Servis::kapat(DmGenel->con, okunan, durum.isValid() ? durum.toInt() : 0, yapilan, servisKullanicisi());
-        }))
+            Servis::Kapanis kapanis;
+            kapanis.sfNo = sfNo;
+            kapanis.formZorunlu = Servis::kapanistaFormZorunlu(DmGenel->con);
+            try {
+                Servis::kapat(DmGenel->con, okunan, durum.isValid() ? durum.toInt() : 0, yapilan,
+                              servisKullanicisi(), kapanis);
+            } catch (const Servis::AcikKargoVar &soru) {
+                TaskDialog dialog(this);
+                dialog.setTitle(CagriKayitIslemi);
+                dialog.setInstruction(soru.message());
+                dialog.setContent(QStringLiteral("Kargo teslim alınmadan çağrı kapatılsın mı?"));
+                dialog.addButton(QStringLiteral("Yine de Kapat"));
+                dialog.addButton(QStringLiteral("Vazgeç"));
+                dialog.setDefaultResult(101);
+                if (dialog.execute() != 100)
+                    return false;
+                kapanis.kargoOnaylandi = true;
+                Servis::kapat(DmGenel->con, okunan, durum.isValid() ? durum.toInt() : 0, yapilan,
+                              servisKullanicisi(), kapanis);
+            }
+            return true;
+        })) {
         edtYapilanIslem->clear();
+        edtKapanisSfNo->clear();
+    }
 }
 
 void TfrmCagri::btnYenidenAcClick()
@@ -312,6 +412,490 @@ void TfrmCagri::btnYenidenAcClick()
     const QString notu = edtYenidenAcNotu->text();
     if (degistir([&](const Servis::Cagri &okunan) {
             Servis::yenidenAc(DmGenel->con, okunan, notu, servisKullanicisi());
+            return true;
         }))
         edtYenidenAcNotu->clear();
+}
+
+// --- The work on the call --------------------------------------------------------------
+
+namespace {
+
+enum KalemSutunu
+{
+    SutunAd = 0,
+    SutunMiktar,
+    SutunFiyat,
+    SutunPara,
+    SutunTutar,
+    SutunGaranti,
+    KalemSutunSayisi
+};
+
+enum KargoSutunu
+{
+    SutunFirma = 0,
+    SutunTakip,
+    SutunYon,
+    SutunGonderim,
+    SutunTahmini,
+    SutunTeslim,
+    KargoSutunSayisi
+};
+
+const QString TarihBicimi = QStringLiteral("dd.MM.yyyy");
+
+QTableWidget *tablo(QWidget *parent, const char *ad, const QStringList &basliklar)
+{
+    auto *t = yeni<QTableWidget>(ad, parent);
+    t->setColumnCount(int(basliklar.size()));
+    t->setHorizontalHeaderLabels(basliklar);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->verticalHeader()->setVisible(false);
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->setAlternatingRowColors(true);
+    return t;
+}
+
+QTableWidgetItem *salt(const QString &metin)
+{
+    auto *item = new QTableWidgetItem(metin);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QString sayiYaz(double sayi)
+{
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(sayi, 'f', 2);
+}
+
+// "1.250,50", "1250,5" and "1250.5" are one number.
+bool sayiOku(const QString &metin, double &sayi)
+{
+    const QString t = metin.trimmed();
+    bool tamam = false;
+    sayi = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(t, &tamam);
+    if (!tamam)
+        sayi = QLocale::c().toDouble(t, &tamam);
+    return tamam;
+}
+
+} // namespace
+
+QWidget *TfrmCagri::formSayfasiKur()
+{
+    auto *sayfa = new QWidget(this);
+    QFormLayout *form = formDuzeni(sayfa);
+    lblFormlar = yeni<QLabel>("lblFormlar", sayfa);
+    lblFormlar->setWordWrap(true);
+    lblKalanFormlar = yeni<QLabel>("lblKalanFormlar", sayfa);
+    lblKalanFormlar->setWordWrap(true);
+    edtSfNo = yeni<QLineEdit>("edtSfNo", sayfa);
+    edtSfNo->setMaxLength(9);
+    btnServisFormu = dugme(sayfa, "btnServisFormu", QStringLiteral("Servis Formu"), QStyle::SP_FileDialogNewFolder);
+    form->addRow(QStringLiteral("Çağrının Formları"), lblFormlar);
+    form->addRow(QStringLiteral("Teknisyenin Defterleri"), lblKalanFormlar);
+    form->addRow(QStringLiteral("Servis Formu No"), edtSfNo);
+    form->addRow(btnServisFormu);
+    return sayfa;
+}
+
+QWidget *TfrmCagri::kalemSayfasiKur()
+{
+    auto *sayfa = new QWidget(this);
+    auto *dikey = new QVBoxLayout(sayfa);
+    twKalemler = tablo(sayfa, "twKalemler",
+                       {QStringLiteral("Malzeme / İşçilik"), QStringLiteral("Miktar / Saat"),
+                        QStringLiteral("Birim Fiyat"), QStringLiteral("Para Birimi"), QStringLiteral("Tutar"),
+                        QStringLiteral("Garanti")});
+    twKalemler->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                | QAbstractItemView::AnyKeyPressed);
+    dikey->addWidget(twKalemler, 1);
+    auto *malzeme = new QHBoxLayout;
+    cbUrun = yeni<QComboBox>("cbUrun", sayfa);
+    cbUrun->setMinimumWidth(220);
+    edtMiktar = yeni<QDoubleSpinBox>("edtMiktar", sayfa);
+    edtMiktar->setRange(0.001, 1000000);
+    edtMiktar->setDecimals(3);
+    edtMiktar->setValue(1);
+    btnMalzemeEkle = dugme(sayfa, "btnMalzemeEkle", QStringLiteral("Malzeme Ekle"), QStyle::SP_FileDialogNewFolder);
+    malzeme->addWidget(new QLabel(QStringLiteral("Ürün:"), sayfa));
+    malzeme->addWidget(cbUrun, 1);
+    malzeme->addWidget(new QLabel(QStringLiteral("Miktar:"), sayfa));
+    malzeme->addWidget(edtMiktar);
+    malzeme->addWidget(btnMalzemeEkle);
+    dikey->addLayout(malzeme);
+    auto *iscilik = new QHBoxLayout;
+    edtIscilikSaat = yeni<QDoubleSpinBox>("edtIscilikSaat", sayfa);
+    edtIscilikSaat->setRange(0.25, 1000);
+    edtIscilikSaat->setSingleStep(0.5);
+    edtIscilikSaat->setValue(1);
+    btnIscilikEkle = dugme(sayfa, "btnIscilikEkle", QStringLiteral("İşçilik Ekle"), QStyle::SP_FileDialogNewFolder);
+    btnKalemSil = dugme(sayfa, "btnKalemSil", QStringLiteral("Satırı Sil"), QStyle::SP_TrashIcon);
+    btnKalemKaydet = dugme(sayfa, "btnKalemKaydet", QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton);
+    iscilik->addWidget(new QLabel(QStringLiteral("İşçilik (Saat):"), sayfa));
+    iscilik->addWidget(edtIscilikSaat);
+    iscilik->addWidget(btnIscilikEkle);
+    iscilik->addStretch(1);
+    iscilik->addWidget(btnKalemSil);
+    iscilik->addWidget(btnKalemKaydet);
+    dikey->addLayout(iscilik);
+    lblToplam = yeni<QLabel>("lblToplam", sayfa);
+    lblToplam->setWordWrap(true);
+    dikey->addWidget(lblToplam);
+    return sayfa;
+}
+
+QWidget *TfrmCagri::kargoSayfasiKur()
+{
+    auto *sayfa = new QWidget(this);
+    auto *dikey = new QVBoxLayout(sayfa);
+    twKargo = tablo(sayfa, "twKargo",
+                    {QStringLiteral("Kargo Firması"), QStringLiteral("Takip No"), QStringLiteral("Yön"),
+                     QStringLiteral("Gönderim Tarihi"), QStringLiteral("Tahmini Varış"),
+                     QStringLiteral("Teslim Tarihi")});
+    twKargo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dikey->addWidget(twKargo, 1);
+    auto *giris = new QWidget(sayfa);
+    QFormLayout *form = formDuzeni(giris);
+    cbKargoFirmasi = yeni<QComboBox>("cbKargoFirmasi", giris);
+    edtTakipNo = yeni<QLineEdit>("edtTakipNo", giris);
+    edtTakipNo->setMaxLength(60);
+    cbYon = yeni<QComboBox>("cbYon", giris);
+    cbYon->addItem(Servis::yonMetni(Servis::KargoGiden), int(Servis::KargoGiden));
+    cbYon->addItem(Servis::yonMetni(Servis::KargoGelen), int(Servis::KargoGelen));
+    edtGonderim = yeni<DateEdit>("edtGonderim", giris);
+    edtGonderim->setDate(Servis::simdi().date());
+    lblTahminiVaris = yeni<QLabel>("lblTahminiVaris", giris);
+    btnKargoEkle = dugme(giris, "btnKargoEkle", QStringLiteral("Kargo Gönderimi Ekle"), QStyle::SP_ArrowRight);
+    edtTeslim = yeni<DateEdit>("edtTeslim", giris);
+    edtTeslim->setDate(Servis::simdi().date());
+    btnTeslimAl = dugme(giris, "btnTeslimAl", QStringLiteral("Seçili Kargoyu Teslim Al"), QStyle::SP_DialogApplyButton);
+    form->addRow(QStringLiteral("Kargo Firması"), cbKargoFirmasi);
+    form->addRow(QStringLiteral("Takip No"), edtTakipNo);
+    form->addRow(QStringLiteral("Yön"), cbYon);
+    form->addRow(QStringLiteral("Gönderim Tarihi"), edtGonderim);
+    form->addRow(QStringLiteral("Tahmini Varış"), lblTahminiVaris);
+    form->addRow(btnKargoEkle);
+    form->addRow(QStringLiteral("Teslim Tarihi"), edtTeslim);
+    form->addRow(btnTeslimAl);
+    dikey->addWidget(giris);
+    return sayfa;
+}
+
+QWidget *TfrmCagri::bilgiSayfasiKur()
+{
+    auto *sayfa = new QWidget(this);
+    auto *dikey = new QVBoxLayout(sayfa);
+    edtMusteriBilgi = yeni<QPlainTextEdit>("edtMusteriBilgi", sayfa);
+    edtMusteriBilgi->setReadOnly(true);
+    dikey->addWidget(edtMusteriBilgi, 1);
+    auto *dugmeler = new QHBoxLayout;
+    dugmeler->addStretch(1);
+    btnBilgiKopyala = dugme(sayfa, "btnBilgiKopyala", QStringLiteral("Kopyala"), QStyle::SP_DialogSaveButton);
+    btnBilgiPdf = dugme(sayfa, "btnBilgiPdf", QStringLiteral("PDF Olarak Kaydet"), QStyle::SP_FileIcon);
+    dugmeler->addWidget(btnBilgiKopyala);
+    dugmeler->addWidget(btnBilgiPdf);
+    dikey->addLayout(dugmeler);
+    return sayfa;
+}
+
+void TfrmCagri::hataGoster(const QString &neden)
+{
+    SetAyrintiliMesajGoster(CagriKayitYapilamadi + QStringLiteral("\r\n") + neden, QString());
+}
+
+void TfrmCagri::isSayfalariniGoster()
+{
+    SqlConnection &con = DmGenel->con;
+    const QDate bugun = Servis::simdi().date();
+    QStringList formlar;
+    for (const Servis::ServisFormu &f : Servis::servisFormlari(con, m_cagri.id))
+        formlar << QStringLiteral("%1 (%2)").arg(f.sfNo).arg(f.tarih.toString(TarihBicimi));
+    lblFormlar->setText(formlar.isEmpty() ? QStringLiteral("Servis formu yazılmadı") : formlar.join(QStringLiteral(", ")));
+    if (m_cagri.teknisyenId.isValid() && !m_cagri.teknisyenId.isNull()) {
+        lblKalanFormlar->setText(Servis::kalanFormlarMetni(con, m_cagri.teknisyenId, bugun));
+        if (edtSfNo->text().trimmed().isEmpty()) {
+            const int ilk = Servis::ilkBosFormNo(con, m_cagri.teknisyenId, bugun);
+            if (ilk > 0)
+                edtSfNo->setPlaceholderText(QStringLiteral("Sıradaki boş form: %1").arg(ilk));
+        }
+    } else {
+        lblKalanFormlar->setText(QStringLiteral("Çağrıya teknisyen atanmadı"));
+    }
+
+    kalemleriGoster(Servis::kalemler(con, m_cagri.id));
+
+    const QList<Servis::Kargo> kargolar = Servis::kargolar(con, m_cagri.id);
+    twKargo->setRowCount(0);
+    for (const Servis::Kargo &k : kargolar) {
+        const int r = twKargo->rowCount();
+        twKargo->insertRow(r);
+        twKargo->setItem(r, SutunFirma, salt(k.kargoAdi));
+        twKargo->item(r, SutunFirma)->setData(Qt::UserRole, k.id);
+        twKargo->setItem(r, SutunTakip, salt(k.takipNo));
+        twKargo->setItem(r, SutunYon, salt(Servis::yonMetni(k.yon)));
+        twKargo->setItem(r, SutunGonderim, salt(k.gonderim.toString(TarihBicimi)));
+        twKargo->setItem(r, SutunTahmini, salt(k.tahminiVaris.toString(TarihBicimi)));
+        QString teslim = k.teslim.toString(TarihBicimi);
+        if (k.gecikmis(bugun))
+            teslim = QStringLiteral("Gecikti (%1 gün)").arg(k.tahminiVaris.daysTo(bugun));
+        else if (k.yolda())
+            teslim = QStringLiteral("Yolda");
+        twKargo->setItem(r, SutunTeslim, salt(teslim));
+        if (k.gecikmis(bugun)) {
+            for (int s = 0; s < KargoSutunSayisi; ++s)
+                twKargo->item(r, s)->setBackground(QColor(255, 222, 222));
+        }
+    }
+
+    edtMusteriBilgi->setPlainText(Servis::musteriBilgiMetni(Servis::musteriBilgisi(con, m_cagri.id)));
+}
+
+void TfrmCagri::kalemleriGoster(const QList<Servis::Kalem> &kalemler)
+{
+    const QSignalBlocker engel(twKalemler);
+    twKalemler->setRowCount(0);
+    for (const Servis::Kalem &k : kalemler)
+        kalemEkle(k);
+    toplamiGoster();
+}
+
+void TfrmCagri::kalemEkle(const Servis::Kalem &k)
+{
+    const QSignalBlocker engel(twKalemler);
+    const int r = twKalemler->rowCount();
+    twKalemler->insertRow(r);
+    QTableWidgetItem *ad = salt(k.aciklama);
+    ad->setData(Qt::UserRole, k.tur);
+    ad->setData(Qt::UserRole + 1, k.urunId);
+    twKalemler->setItem(r, SutunAd, ad);
+    twKalemler->setItem(r, SutunMiktar, new QTableWidgetItem(sayiYaz(k.miktar)));
+    twKalemler->setItem(r, SutunFiyat, new QTableWidgetItem(sayiYaz(k.birimFiyat)));
+    QTableWidgetItem *para = salt(Servis::paraBirimiMetni(k.paraBirimi));
+    para->setData(Qt::UserRole, k.paraBirimi);
+    twKalemler->setItem(r, SutunPara, para);
+    twKalemler->setItem(r, SutunTutar, salt(QString()));
+    // Parts of a call under guarantee are the firm's; the list shows it before the save.
+    const bool garanti = k.tur == Servis::KalemMalzeme && m_cagri.garantiKapsaminda.toInt() == 1;
+    twKalemler->setItem(r, SutunGaranti, salt(garanti ? QStringLiteral("Garanti Kapsamında") : QString()));
+}
+
+bool TfrmCagri::tablodakiKalemler(QList<Servis::Kalem> &kalemler, QString &neden) const
+{
+    kalemler.clear();
+    for (int r = 0; r < twKalemler->rowCount(); ++r) {
+        Servis::Kalem k;
+        k.tur = twKalemler->item(r, SutunAd)->data(Qt::UserRole).toInt();
+        k.urunId = twKalemler->item(r, SutunAd)->data(Qt::UserRole + 1);
+        k.aciklama = twKalemler->item(r, SutunAd)->text();
+        k.paraBirimi = twKalemler->item(r, SutunPara)->data(Qt::UserRole).toInt();
+        k.garantiKapsaminda = !twKalemler->item(r, SutunGaranti)->text().isEmpty();
+        if (!sayiOku(twKalemler->item(r, SutunMiktar)->text(), k.miktar)) {
+            neden = QStringLiteral("%1. satır (%2): Miktar bir sayı olmalıdır.").arg(r + 1).arg(k.aciklama);
+            return false;
+        }
+        if (!sayiOku(twKalemler->item(r, SutunFiyat)->text(), k.birimFiyat)) {
+            neden = QStringLiteral("%1. satır (%2): Birim fiyat bir sayı olmalıdır.").arg(r + 1).arg(k.aciklama);
+            return false;
+        }
+        kalemler.append(k);
+    }
+    return true;
+}
+
+void TfrmCagri::toplamiGoster()
+{
+    QList<Servis::Kalem> kalemler;
+    QString neden;
+    const QSignalBlocker engel(twKalemler);
+    for (int r = 0; r < twKalemler->rowCount(); ++r) {
+        double miktar = 0;
+        double fiyat = 0;
+        const bool tamam = sayiOku(twKalemler->item(r, SutunMiktar)->text(), miktar)
+                           && sayiOku(twKalemler->item(r, SutunFiyat)->text(), fiyat);
+        twKalemler->item(r, SutunTutar)
+            ->setText(tamam ? Servis::tutarMetni(miktar * fiyat,
+                                                 twKalemler->item(r, SutunPara)->data(Qt::UserRole).toInt())
+                            : QStringLiteral("?"));
+    }
+    if (!tablodakiKalemler(kalemler, neden)) {
+        lblToplam->setText(neden);
+        return;
+    }
+    const Servis::Toplamlar t = Servis::toplamlar(kalemler);
+    QStringList satirlar;
+    satirlar << QStringLiteral("Toplam: %1").arg(t.ucretli.isEmpty() ? Servis::tutarMetni(0, 1)
+                                                                     : Servis::toplamMetni(t.ucretli));
+    if (!t.garanti.isEmpty())
+        satirlar << QStringLiteral("Garanti Kapsamında: %1").arg(Servis::toplamMetni(t.garanti));
+    lblToplam->setText(satirlar.join(QStringLiteral("   ")));
+}
+
+void TfrmCagri::tahminiVarisiGoster()
+{
+    if (!DmGenel || !lblTahminiVaris)
+        return;
+    try {
+        const QDate varis = Servis::tahminiVaris(DmGenel->con, cbKargoFirmasi->currentData(), edtGonderim->date());
+        lblTahminiVaris->setText(varis.isValid() ? varis.toString(TarihBicimi) : QString());
+    } catch (const std::exception &) {
+        lblTahminiVaris->clear();
+    }
+}
+
+void TfrmCagri::btnServisFormuClick()
+{
+    bool sayi = false;
+    const int sfNo = edtSfNo->text().trimmed().toInt(&sayi);
+    if (edtSfNo->text().trimmed().isEmpty()) {
+        hataGoster(QStringLiteral("Servis Formu No Alanı Dolu Olmalıdır."));
+        return;
+    }
+    if (!sayi || sfNo <= 0) {
+        hataGoster(QStringLiteral("Servis Formu No bir sayı olmalıdır."));
+        return;
+    }
+    if (degistir([&](const Servis::Cagri &okunan) {
+            Servis::servisFormuEkle(DmGenel->con, okunan, sfNo, servisKullanicisi());
+            return true;
+        }))
+        edtSfNo->clear();
+}
+
+void TfrmCagri::btnMalzemeEkleClick()
+{
+    const QVariant urun = cbUrun->currentData();
+    if (!urun.isValid()) {
+        hataGoster(QStringLiteral("Ürün seçilmelidir."));
+        return;
+    }
+    try {
+        Servis::Kalem k = Servis::urunKalemi(DmGenel->con, urun);
+        k.miktar = edtMiktar->value();
+        kalemEkle(k);
+        toplamiGoster();
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata, CagriKayitYapilamadi);
+    }
+}
+
+void TfrmCagri::btnIscilikEkleClick()
+{
+    try {
+        kalemEkle(Servis::iscilikKalemi(DmGenel->con, edtIscilikSaat->value()));
+        toplamiGoster();
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata, CagriKayitYapilamadi);
+    }
+}
+
+void TfrmCagri::btnKalemSilClick()
+{
+    const int r = twKalemler->currentRow();
+    if (r < 0) {
+        SetMesajGoster(QStringLiteral("Silinecek Kayıt Bulunamadı!"));
+        return;
+    }
+    twKalemler->removeRow(r);
+    toplamiGoster();
+}
+
+void TfrmCagri::btnKalemKaydetClick()
+{
+    QList<Servis::Kalem> kalemler;
+    QString neden;
+    if (!tablodakiKalemler(kalemler, neden)) {
+        hataGoster(neden);
+        return;
+    }
+    degistir([&](const Servis::Cagri &okunan) {
+        Servis::kalemleriKaydet(DmGenel->con, okunan, kalemler);
+        return true;
+    });
+}
+
+void TfrmCagri::btnKargoEkleClick()
+{
+    Servis::Kargo k;
+    k.kargoId = cbKargoFirmasi->currentData();
+    k.takipNo = edtTakipNo->text();
+    k.yon = cbYon->currentData().toInt();
+    k.gonderim = edtGonderim->date();
+    if (degistir([&](const Servis::Cagri &okunan) {
+            Servis::kargoEkle(DmGenel->con, okunan, k);
+            return true;
+        }))
+        edtTakipNo->clear();
+}
+
+void TfrmCagri::btnTeslimAlClick()
+{
+    const int r = twKargo->currentRow();
+    if (r < 0) {
+        hataGoster(QStringLiteral("Teslim alınacak kargo listeden seçilmelidir."));
+        return;
+    }
+    const int kargoId = twKargo->item(r, SutunFirma)->data(Qt::UserRole).toInt();
+    const QDate gun = edtTeslim->date();
+    degistir([&](const Servis::Cagri &okunan) {
+        Servis::kargoTeslimAl(DmGenel->con, okunan, kargoId, gun);
+        return true;
+    });
+}
+
+void TfrmCagri::btnYazdirClick()
+{
+    if (!DmGenel || m_cagri.id <= 0)
+        return;
+    const QString dosya = FileDialog::getSaveFileName(window(), QStringLiteral("Servis Formu Yazdır"),
+                                                      QStringLiteral("Servis Formu %1.pdf").arg(m_cagri.no),
+                                                      QStringLiteral("PDF Dosyası (*.pdf)"));
+    if (dosya.isEmpty())
+        return;
+    try {
+        if (!pdfYaz(DmGenel->con, servisFormuHtml(DmGenel->con, m_cagri.id), dosya,
+                    QStringLiteral("Servis Formu %1").arg(m_cagri.no))) {
+            SetMesajGoster(QStringLiteral("Servis Formu Yazdırılamadı!\r\n%1 dosyasına yazılamadı.").arg(dosya));
+            return;
+        }
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata, QStringLiteral("Servis Formu Yazdırılamadı!"));
+        return;
+    }
+    if (frmAna && frmAna->VeyMsg)
+        frmAna->VeyMsg->show(QStringLiteral("Servis Formu Yazdır"),
+                             QStringLiteral("\"%1\" Numaralı Çağrının Servis Formu Kaydedildi").arg(m_cagri.no));
+}
+
+void TfrmCagri::btnBilgiKopyalaClick()
+{
+    QApplication::clipboard()->setText(edtMusteriBilgi->toPlainText());
+    if (frmAna && frmAna->VeyMsg)
+        frmAna->VeyMsg->show(QStringLiteral("Müşteri Bilgilendirme"), QStringLiteral("Metin Panoya Kopyalandı"));
+}
+
+void TfrmCagri::btnBilgiPdfClick()
+{
+    if (!DmGenel || m_cagri.id <= 0)
+        return;
+    const QString dosya = FileDialog::getSaveFileName(window(), QStringLiteral("Müşteri Bilgilendirme"),
+                                                      QStringLiteral("Çağrı %1.pdf").arg(m_cagri.no),
+                                                      QStringLiteral("PDF Dosyası (*.pdf)"));
+    if (dosya.isEmpty())
+        return;
+    try {
+        if (!pdfYaz(DmGenel->con, musteriBilgiHtml(DmGenel->con, m_cagri.id), dosya,
+                    QStringLiteral("Çağrı %1").arg(m_cagri.no))) {
+            SetMesajGoster(QStringLiteral("PDF Kaydedilemedi!\r\n%1 dosyasına yazılamadı.").arg(dosya));
+            return;
+        }
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata, QStringLiteral("PDF Kaydedilemedi!"));
+        return;
+    }
+    if (frmAna && frmAna->VeyMsg)
+        frmAna->VeyMsg->show(QStringLiteral("Müşteri Bilgilendirme"),
+                             QStringLiteral("\"%1\" Numaralı Çağrının Bilgilendirmesi Kaydedildi").arg(m_cagri.no));
 }

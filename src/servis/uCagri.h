@@ -1,13 +1,19 @@
 #pragma once
 
+#include "servis/veri/ServisIs.h"
 #include "servis/veri/ServisVeri.h"
 
 #include <QWidget>
 
 #include <functional>
 
+class DateEdit;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
+class QSpinBox;
+class QTableWidget;
+class QTabWidget;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -18,6 +24,10 @@ class QPushButton;
 // "Teknisyen Ata", "Çağrıyı Kapat" (a closing state and "Yapılan İşlem") and "Yeniden Aç".
 // A change the call does not allow is refused with the reason, entries kept; a call
 // another desktop changed meanwhile is asked about as any record is.
+// Its pages beside the history: "Servis Formu" (the paper form's number from the
+// technician's books), "Malzeme ve İşçilik" (parts and labour, written together),
+// "Kargo" (shipments out and back) and "Müşteri Bilgilendirme" (the customer's text);
+// "Servis Formu Yazdır" writes the printed form as a PDF.
 class TfrmCagri : public QWidget
 {
     Q_OBJECT
@@ -36,6 +46,19 @@ public:
     void btnTeknisyenAtaClick();
     void btnKapatClick();
     void btnYenidenAcClick();
+    void btnServisFormuClick();
+    void btnMalzemeEkleClick();
+    void btnIscilikEkleClick();
+    void btnKalemSilClick();
+    void btnKalemKaydetClick();
+    void btnKargoEkleClick();
+    void btnTeslimAlClick();
+    void btnYazdirClick();
+    void btnBilgiKopyalaClick();
+    void btnBilgiPdfClick();
+    // The parts and labour as the table holds them; false (and the reason) for a cell
+    // that is no number.
+    bool tablodakiKalemler(QList<Servis::Kalem> &kalemler, QString &neden) const;
 
     QLabel *lblBaslik;
     QLabel *lblDurum;
@@ -51,16 +74,60 @@ public:
     QPushButton *btnKapat;
     QLineEdit *edtYenidenAcNotu;
     QPushButton *btnYenidenAc;
+    QLineEdit *edtKapanisSfNo;
+
+    QTabWidget *sayfalar;
+    // "Servis Formu"
+    QLabel *lblFormlar;
+    QLabel *lblKalanFormlar;
+    QLineEdit *edtSfNo;
+    QPushButton *btnServisFormu;
+    // "Malzeme ve İşçilik": Tür, Malzeme / İşçilik, Miktar, Birim Fiyat, Para Birimi, Tutar
+    QTableWidget *twKalemler;
+    QComboBox *cbUrun;
+    QDoubleSpinBox *edtMiktar;
+    QPushButton *btnMalzemeEkle;
+    QDoubleSpinBox *edtIscilikSaat;
+    QPushButton *btnIscilikEkle;
+    QPushButton *btnKalemSil;
+    QPushButton *btnKalemKaydet;
+    QLabel *lblToplam;
+    // "Kargo"
+    QTableWidget *twKargo;
+    QComboBox *cbKargoFirmasi;
+    QLineEdit *edtTakipNo;
+    QComboBox *cbYon;
+    DateEdit *edtGonderim;
+    QLabel *lblTahminiVaris;
+    QPushButton *btnKargoEkle;
+    DateEdit *edtTeslim;
+    QPushButton *btnTeslimAl;
+    // "Müşteri Bilgilendirme"
+    QPlainTextEdit *edtMusteriBilgi;
+    QPushButton *btnBilgiKopyala;
+    QPushButton *btnBilgiPdf;
+    QPushButton *btnYazdir;
 
 Q_SIGNALS:
     // A change of the call was saved.
     void cagriDegisti(int servisId);
 
 private:
+    QWidget *formSayfasiKur();
+    QWidget *kalemSayfasiKur();
+    QWidget *kargoSayfasiKur();
+    QWidget *bilgiSayfasiKur();
     void secimleriDoldur();
+    void isSayfalariniGoster();
+    void kalemleriGoster(const QList<Servis::Kalem> &kalemler);
+    void kalemEkle(const Servis::Kalem &kalem);
+    void toplamiGoster();
+    void tahminiVarisiGoster();
+    void hataGoster(const QString &neden);
     // Runs a change on the call as read; asks about a conflict and repeats after
     // "Benim Değişikliklerimi Kaydet" on the call as stored. True when it was saved.
-    bool degistir(const std::function<void(const Servis::Cagri &)> &degisiklik);
+    // The change returns false when the user gave it up on a question (nothing saved).
+    bool degistir(const std::function<bool(const Servis::Cagri &)> &degisiklik);
 
     Servis::Cagri m_cagri;
 };

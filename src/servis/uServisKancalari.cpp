@@ -1,6 +1,8 @@
 #include "uServisKancalari.h"
 
 #include "controls/data/DataSet.h"
+#include "controls/widgets/DataGrid.h"
+#include "common/uHata.h"
 #include "controls/widgets/PageControl.h"
 #include "servis/uCagriListesi.h"
 #include "servis/uServisModulu.h"
@@ -90,4 +92,43 @@ TCagriListesi *TeknisyenAcikCagrilari(QWidget *parent, std::function<DataSet *()
     new KayitIzleyici(liste, std::move(kayitlar), true);
     QObject::connect(liste, &TCagriListesi::cagriSecildi, liste, &cagriyiAc);
     return liste;
+}
+
+void ServisFormDefteriniBagla(DataGrid *defterler, DataSet *defterListesi, DataGrid *formlar, DataSet *formListesi)
+{
+    // Owned by the lists they follow, which outlive the grids.
+    auto *kalan = new DataSet(defterListesi);
+    kalan->setConnection(defterListesi->connection());
+    kalan->setSql(QStringLiteral(
+        "SELECT D.ID, IIF(D.BIT_SAY - D.BAS_SAY + 1 - COUNT(H.ID) <= 0, 'Tümü kullanıldı',\n"
+        "  (D.BIT_SAY - D.BAS_SAY + 1 - COUNT(H.ID)) || ' form kaldı') AS KALAN\n"
+        "FROM SF_DEFTERI D LEFT JOIN SF_DEFTER_HAREKET H ON H.DEFTER_ID = D.ID\n"
+        "GROUP BY D.ID, D.BAS_SAY, D.BIT_SAY"));
+    auto *cagrilar = new DataSet(formListesi);
+    cagrilar->setConnection(formListesi->connection());
+    cagrilar->setSql(QStringLiteral(
+        "SELECT S.ID, S.CAGRI_NO || COALESCE(' — ' || M.MUSTERI_AD, '') AS CAGRI\n"
+        "FROM SERVIS S LEFT JOIN MUSTERI M ON M.ID = S.MUSTERI_ID\n"
+        "WHERE S.ID IN (SELECT SERVIS_ID FROM SF_DEFTER_HAREKET)"));
+    const auto oku = [](DataSet *liste) {
+        try {
+            if (liste->isActive())
+                liste->refresh();
+            else
+                liste->open();
+        } catch (const std::exception &hata) {
+            SetHataGoster(hata, QStringLiteral("Servis Formları Okunamadı!"));
+        }
+    };
+    QList<DataSetModel::Column> sutunlar = defterler->columns();
+    sutunlar.append({QStringLiteral("ID"), QStringLiteral("Kalan Form")});
+    defterler->setColumns(sutunlar);
+    defterler->setLookupColumn(QStringLiteral("ID"), kalan, QStringLiteral("ID"), QStringLiteral("KALAN"));
+    formlar->setLookupColumn(QStringLiteral("SERVIS_ID"), cagrilar, QStringLiteral("ID"), QStringLiteral("CAGRI"));
+    QObject::connect(defterListesi, &DataSet::afterOpen, kalan, [oku, kalan] { oku(kalan); });
+    QObject::connect(formListesi, &DataSet::afterOpen, cagrilar, [oku, cagrilar] { oku(cagrilar); });
+    if (defterListesi->isActive())
+        oku(kalan);
+    if (formListesi->isActive())
+        oku(cagrilar);
 }

@@ -24,6 +24,7 @@
 #include "data/uDmKod.h"
 #include "login/User.h"
 #include "login/uGiris.h"
+#include "servis/uServisKancalari.h"
 #include "staff/uKayitSorusu.h"
 
 #include <QCommandLinkButton>
@@ -641,6 +642,8 @@ void TfrmPersonel::veriModulleriniBagla()
         const int row = id.isNull() ? -1 : DmGenel->qrySFDHareket.find(QStringLiteral("ID"), id);
         return row < 0 ? QString() : vSFColumn1GetDisplayText(row);
     });
+    // The forms' calls, and how many forms each book has left.
+    ServisFormDefteriniBagla(vSFD, &DmGenel->qrySFD, vSF, &DmGenel->qrySFDHareket);
     vAnket->setDataSource(&DmGenel->dsAnket);
     vAnket->setLookupColumn(QStringLiteral("ANKET_SORU_ID"), &DmGenel->qryAnketSoru, QStringLiteral("ID"),
                             QStringLiteral("SORU"));

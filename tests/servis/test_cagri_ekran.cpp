@@ -231,7 +231,8 @@ TEST_F(CagriEkrani, TheCallPageMovesTheCallAndRefusesWhatItDoesNotAllow)
     EXPECT_TRUE(f->lstGecmis->item(2)->text().contains(QStringLiteral("Müşteride")));
     EXPECT_TRUE(f->lstGecmis->item(2)->text().contains(QStringLiteral("Yola çıkıldı")));
 
-    // Closing needs what was done.
+    // Closing needs what was done (this firm closes calls without a form number).
+    con().execute(QStringLiteral("UPDATE AYARLAR SET SF_NO_ISTEGE_BAGLI = 1"));
     saat.ilerlet(120);
     sec(f->cbKapanisDurumu, QStringLiteral("Tamamlandı"));
     f->btnKapat->click();

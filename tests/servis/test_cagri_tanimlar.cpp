@@ -76,6 +76,7 @@ TEST_F(CagriTanimlari, AStateDefinedAsClosingEndsCallsOnTheCallPage)
     EXPECT_EQ(sayi(QStringLiteral("SELECT COALESCE(KAPATIR, 0) FROM KOD_CAGRI_DURUM WHERE AD = 'Sahada Bekliyor'")),
               0);
 
+    con().execute(QStringLiteral("UPDATE AYARLAR SET SF_NO_ISTEGE_BAGLI = 1")); // no form number asked
     const int id = Servis::cagriAc(con(), veri.cagri(), veri.kullanici).id;
     ServisGorunumu()->cagriGoster(id);
     TfrmCagri *f = ServisGorunumu()->frmCagri;
