@@ -37,6 +37,7 @@
 #include "staff/uPersonel.h"
 #include "systems/uFrmFatura.h"
 #include "systems/uFrmSistem.h"
+#include "servis/uServisAyarlari.h"
 #include "yedek/uOtomatikYedek.h"
 #include "yedek/uYedekleme.h"
 
@@ -552,6 +553,7 @@ void TfrmAna::ayarlarSayfasiKur()
     guncelleme->addRow(QStringLiteral("Güncelleme Adresi"), edtGuncellemeAdresi);
     genel->addLayout(guncelleme);
     genel->addWidget(new TOtomatikYedekAyari(cxTabSheet1));
+    genel->addWidget(new TServisAyarlari(cxTabSheet1));
     genel->addLayout(dugmeler);
 
     cxTabSheet2 = new TabSheet(QStringLiteral("cxTabSheet2"), QStringLiteral("Tasarım"));

@@ -12,7 +12,11 @@
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
 #include "products/uKodTablolari.h"
+#include "controls/widgets/Backstage.h"
+#include "controls/widgets/DbEditors.h"
 #include "servis/uCagri.h"
+#include "servis/uServisAyarlari.h"
+#include "servis/veri/ServisIs.h"
 #include "servis/uServisModulu.h"
 #include "staff/uPersonel.h"
 #include "support/ModalHelper.h"
@@ -21,6 +25,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -89,6 +94,28 @@ TEST_F(CagriTanimlari, AStateDefinedAsClosingEndsCallsOnTheCallPage)
     const Servis::Cagri c = Servis::cagriOku(con(), id);
     EXPECT_TRUE(c.kapali()) << sonMesaj().toStdString();
     EXPECT_EQ(c.durumAdi, QStringLiteral("Cihaz Teslim Edildi"));
+}
+
+// The settings page's service box: the labour rate prices labour on calls, and the
+// form number may be made optional at closing; both saved with the page's button.
+TEST_F(CagriTanimlari, TheSettingsPagePricesLabourAndMakesTheFormNumberOptional)
+{
+    ana().ribbonAnaMenu->setCurrentTab(ana().tabSAyarlar);
+    TServisAyarlari *kutu = ana().findChild<TServisAyarlari *>();
+    ASSERT_NE(kutu, nullptr);
+    EXPECT_TRUE(Servis::kapanistaFormZorunlu(con()));
+    kutu->edtIscilikSaatUcreti->setFocus();
+    QTest::keyClick(kutu->edtIscilikSaatUcreti, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(kutu->edtIscilikSaatUcreti, QStringLiteral("750,50"));
+    kutu->cbSfNoIstegeBagli->click();
+    ana().btnKayitPer->click();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT CAST(ISCILIK_SAAT_UCRETI * 100 AS INTEGER) FROM AYARLAR")), 75050)
+        << sonMesaj().toStdString();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT SF_NO_ISTEGE_BAGLI FROM AYARLAR")), 1);
+    EXPECT_FALSE(Servis::kapanistaFormZorunlu(con()));
+    const Servis::Kalem iscilik = Servis::iscilikKalemi(con(), 2);
+    EXPECT_DOUBLE_EQ(iscilik.tutar(), 1501);
+    EXPECT_EQ(Servis::tutarMetni(iscilik.tutar(), iscilik.paraBirimi), QStringLiteral("1.501,00 TL"));
 }
 
 // What holds each record, and how the user deletes it.
