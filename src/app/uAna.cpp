@@ -347,7 +347,8 @@ void TfrmAna::ribbonKur()
     tanim->addLargeButton(submenu("dxBarSubItemUrunGrubu", QStringLiteral("Ürün Grubu Tanımlama"),
                                   glyph(QStringLiteral("G"), kBlue), true,
                                   {action("btnBarUrunGrubuT", QStringLiteral("Ürün Grubu Tanımla")),
-                                   action("btnBarUrunAltGrubuT", QStringLiteral("Ürün Alt Grubu Tanımla"))}));
+                                   action("btnBarUrunAltGrubuT", QStringLiteral("Ürün Alt Grubu Tanımla")),
+                                   action("btnBarOzellikT", QStringLiteral("Ürün Özelliği Tanımla"))}));
     tanim->addLargeButton(submenu("dxBarSubItemMarkaModel", QStringLiteral("Marka Model Tanımlama"),
                                   glyph(QStringLiteral("M"), kBlue), true,
                                   {action("btnBarMarkaT", QStringLiteral("Marka Tanımla")),
@@ -1400,6 +1401,7 @@ void TfrmAna::kodTablolariKomutlariniBagla()
     const std::pair<const char *, void (TfrmAna::*)()> komutlar[] = {
         {"btnBarUrunGrubuT", &TfrmAna::btnBarUrunGrubuTClick},
         {"btnBarUrunAltGrubuT", &TfrmAna::btnBarUrunAltGrubuTClick},
+        {"btnBarOzellikT", &TfrmAna::btnBarOzellikTClick},
         {"btnBarMarkaT", &TfrmAna::btnBarMarkaTClick},
         {"btnBarModelT", &TfrmAna::btnBarModelTClick},
         {"btnBarTedFirT", &TfrmAna::btnBarTedFirTClick},
@@ -1426,6 +1428,11 @@ void TfrmAna::btnBarUrunGrubuTClick()
 void TfrmAna::btnBarUrunAltGrubuTClick()
 {
     kodTablosuGoster(&TfrmKodTablolari::nbeUrunAGTClick);
+}
+
+void TfrmAna::btnBarOzellikTClick()
+{
+    kodTablosuGoster(&TfrmKodTablolari::nbeOzellikTClick);
 }
 
 void TfrmAna::btnBarMarkaTClick()

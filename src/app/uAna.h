@@ -214,6 +214,7 @@ public:
     // then shows the view if it is not showing.
     void btnBarUrunGrubuTClick();
     void btnBarUrunAltGrubuTClick();
+    void btnBarOzellikTClick();
     void btnBarMarkaTClick();
     void btnBarModelTClick();
     void btnBarTedFirTClick();

@@ -7,6 +7,9 @@
 #include "controls/widgets/PageControl.h"
 #include "products/uKodTablolari.h"
 
+#include <QAction>
+#include <QMenu>
+
 namespace {
 
 class OzellikKatalogu : public UrunKayit
@@ -72,6 +75,30 @@ protected:
         return metinler;
     }
 };
+
+TEST_F(OzellikKatalogu, TheRibbonOffersTheCatalogueBesideTheGroupItemsAndOpensItFromAnotherView)
+{
+    QAction *grupMenusu = ana().barAction(QStringLiteral("dxBarSubItemUrunGrubu"));
+    ASSERT_NE(grupMenusu, nullptr);
+    ASSERT_NE(grupMenusu->menu(), nullptr);
+    QAction *komut = nullptr;
+    for (QAction *oge : grupMenusu->menu()->actions()) {
+        if (oge->text() == QStringLiteral("Ürün Özelliği Tanımla"))
+            komut = oge;
+    }
+    ASSERT_NE(komut, nullptr) << "under \"Ürün Grubu Tanımlama\" with the group and sub-group items";
+    EXPECT_EQ(komut, ana().barAction(QStringLiteral("btnBarOzellikT")));
+    EXPECT_TRUE(komut->isEnabled());
+
+    ana().btnBarUrunKayitClick();
+    ASSERT_EQ(ana().FrameModul, TFrameModul::fmUrunKayit);
+    komut->trigger();
+
+    EXPECT_EQ(ana().FrameModul, TFrameModul::fmKodTablolari);
+    EXPECT_TRUE(kod().syfOzellikT->isVisible());
+    EXPECT_EQ(kod().syfOzellikT->caption(), QStringLiteral("Ürün Özelliği Tanımla"));
+    EXPECT_TRUE(TaskDialog::history().isEmpty());
+}
 
 TEST_F(OzellikKatalogu, AHeadingAndItsFeatureAreAddedToTheGroupAndOfferedOnTheProductView)
 {
