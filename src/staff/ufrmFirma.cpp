@@ -633,7 +633,10 @@ void TfrmFirma::VeriModulleriniBagla()
                   &TfrmFirma::cxDBVerticalGrid1AKTIFPropertiesGetDisplayText);
     panel->addCategory(QStringLiteral("Kullanıcı Bilgileri"));
     panel->addRow(QStringLiteral("KULLANICI_ADI"), QStringLiteral("Kullanıcı Adı"));
-    panel->addRow(QStringLiteral("SIFRE"), QStringLiteral("Şifresi"));
+    // Anyone looking at the firm card would read it: whether one is set is shown, never the password.
+    panel->addRow(QStringLiteral("SIFRE"), QStringLiteral("Şifresi"), [](const QVariant &value) {
+        return value.isNull() || value.toString().isEmpty() ? QString() : QStringLiteral("••••••");
+    });
     panel->addRow(QStringLiteral("YONETICI_YETKI"), QStringLiteral("Proje Yöneticisi mi?"),
                   &TfrmFirma::cxDBVerticalGrid1YONETICI_YETKIPropertiesGetDisplayText);
     panel->addCategory(QStringLiteral("Maaş Bilgileri"));

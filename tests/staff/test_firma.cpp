@@ -598,6 +598,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("600 Puan")}),
     [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
 
+TEST_F(Firma, ThePanelShowsWhetherAPasswordIsSetNeverThePasswordItself)
+{
+    VerticalGrid *panel = f().cxDBVerticalGrid1;
+    int sifreli = 0;
+    for (int row = 0; row < personel().recordCount(); ++row) {
+        f().vPersonel->view()->setCurrentIndex(f().vPersonel->model()->index(row, 1));
+        ASSERT_EQ(personel().recordIndex(), row);
+        const QString sifre = personel().value(QStringLiteral("SIFRE")).toString();
+        const QString gosterilen = panel->valueText(QStringLiteral("SIFRE"));
+        if (sifre.isEmpty()) {
+            EXPECT_TRUE(gosterilen.isEmpty()) << gosterilen.toStdString();
+            continue;
+        }
+        ++sifreli;
+        EXPECT_FALSE(gosterilen.isEmpty()) << "a password is set";
+        EXPECT_FALSE(gosterilen.contains(sifre)) << gosterilen.toStdString();
+        EXPECT_EQ(gosterilen, QStringLiteral("••••••")) << "the same for every length";
+    }
+    EXPECT_GT(sifreli, 0) << "the start-up user has a password";
+}
+
 TEST_F(Firma, TheFlagWordsOfThePanel)
 {
     EXPECT_EQ(TfrmFirma::cxDBVerticalGrid1AKTIFPropertiesGetDisplayText(1), QStringLiteral("Evet"));
