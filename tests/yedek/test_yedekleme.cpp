@@ -304,6 +304,58 @@ TEST_F(Yedekleme_, BackupAndRestoreThroughTheTestServer)
         QFile::remove(yol);
 }
 
+// A small disk of its own (tmpfs), full or read-only; mounting needs root, as the
+// test machines run.
+class KucukDisk
+{
+public:
+    KucukDisk(const QString &secenek)
+    {
+        QDir().mkpath(m_yol);
+        m_hazir = QProcess::execute(QStringLiteral("mount"),
+                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                     secenek, QStringLiteral("tmpfs"), m_yol}) == 0;
+    }
+    ~KucukDisk()
+    {
+        if (m_hazir)
+            QProcess::execute(QStringLiteral("umount"), {m_yol});
+        QDir().rmdir(m_yol);
+    }
+    bool hazir() const { return m_hazir; }
+    QString yol() const { return m_yol; }
+
+private:
+    QString m_yol =
+        TestDatabase::workDir() + QStringLiteral("/kucuk-disk-%1").arg(QCoreApplication::applicationPid());
+    bool m_hazir = false;
+};
+
+TEST_F(Yedekleme_, AFullDiskOrAReadOnlyFolderIsToldInTurkishAndLeavesNothing)
+{
+    {
+        KucukDisk disk(QStringLiteral("size=64k"));
+        if (!disk.hazir())
+            GTEST_SKIP() << "tmpfs could not be mounted (not root)";
+        const QString yedek = disk.yol() + QStringLiteral("/yedek.fbk");
+        QString mesaj;
+        EXPECT_EQ(hataTuru([&] { Yedekleme::yedekle(db.params(), yedek); }, &mesaj),
+                  YedekHatasi::Tur::DiskDolu);
+        EXPECT_TRUE(mesaj.startsWith(QStringLiteral("Diskte yer kalmadı"))) << mesaj.toStdString();
+        EXPECT_TRUE(QDir(disk.yol()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    {
+        KucukDisk disk(QStringLiteral("size=64k,ro"));
+        ASSERT_TRUE(disk.hazir());
+        QString mesaj;
+        EXPECT_EQ(
+            hataTuru([&] { Yedekleme::yedekle(db.params(), disk.yol() + QStringLiteral("/yedek.fbk")); },
+                     &mesaj),
+            YedekHatasi::Tur::YetkiYok);
+        EXPECT_TRUE(mesaj.startsWith(QStringLiteral("Bu klasöre yazma yetkiniz yok"))) << mesaj.toStdString();
+    }
+}
+
 TEST_F(Yedekleme_, AServerThatCannotBeReachedIsToldInTurkishAndLeavesNoFile)
 {
     ConnectionParams kaynak = db.params();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace Yedekleme {
 
@@ -111,7 +112,9 @@ YedekHatasi dosyaHatasi(const QFile &dosya, const QString &gosterilen, bool yazm
     const QString ayrinti = dosya.errorString();
     if (dosya.error() == QFileDevice::ResourceError)
         return YedekHatasi(YedekHatasi::Tur::DiskDolu, DiskDoluMesaji.arg(gosterilen), ayrinti);
-    if (dosya.error() == QFileDevice::PermissionsError)
+    // A read-only disk or a folder closed to the user: the same to the user.
+    const bool klasorKapali = yazma && !QFileInfo(QFileInfo(gosterilen).absolutePath()).isWritable();
+    if (dosya.error() == QFileDevice::PermissionsError || klasorKapali)
         return YedekHatasi(YedekHatasi::Tur::YetkiYok,
                            (yazma ? YazmaYetkisiMesaji.arg(QFileInfo(gosterilen).absolutePath())
                                   : OkumaYetkisiMesaji.arg(gosterilen)),
@@ -311,23 +314,37 @@ void yedekle(const ConnectionParams &kaynak, const QString &yedekDosyasi, const 
         const QByteArray sorular(1, static_cast<char>(isc_info_svc_to_eof));
         qint64 yazilan = 0;
         bool durduruldu = false;
+        std::optional<YedekHatasi> yazmaHatasi;
+        // The half-written file goes at once; the service, which has no stop of its own,
+        // runs out with its output dropped, so no engine thread outlives us.
+        const auto birak = [&] {
+            durduruldu = true;
+            gecici.close();
+            QFile::remove(geciciYol);
+        };
         for (;;) {
-            if (!durduruldu && ilerleme && !ilerleme(yazilan, 0)) {
-                // The half-written file goes at once; the service, which has no stop of its
-                // own, runs out with its output dropped, so no engine thread outlives us.
-                durduruldu = true;
-                gecici.close();
-                QFile::remove(geciciYol);
-            }
+            if (!durduruldu && ilerleme && !ilerleme(yazilan, 0))
+                birak();
             const Servis::Yanit yanit = servis.sor(sorular);
             if (!durduruldu && !yanit.veri.isEmpty()) {
-                if (gecici.write(yanit.veri) != yanit.veri.size())
-                    throw dosyaHatasi(gecici, hedef.absoluteFilePath(), true);
+                // A nearly full disk takes part of a piece; the next write tells why it stopped.
+                for (qsizetype yazildi = 0; yazildi < yanit.veri.size();) {
+                    const qint64 bu =
+                        gecici.write(yanit.veri.constData() + yazildi, yanit.veri.size() - yazildi);
+                    if (bu <= 0) {
+                        yazmaHatasi = dosyaHatasi(gecici, hedef.absoluteFilePath(), true);
+                        birak();
+                        break;
+                    }
+                    yazildi += bu;
+                }
                 yazilan += yanit.veri.size();
             }
             if (yanit.bitti)
                 break;
         }
+        if (yazmaHatasi)
+            throw *yazmaHatasi;
         if (durduruldu)
             throw YedekHatasi(YedekHatasi::Tur::Iptal, IptalMesaji);
         if (ilerleme)
