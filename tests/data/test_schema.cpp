@@ -52,8 +52,9 @@ protected:
 TEST_P(Schema, HoldsEveryTableAndTheFixedGenerators)
 {
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
-                                    "AND RDB$VIEW_BLR IS NULL")).toInt(), 46 + 2 + 1)
-        << "and the service calls' two, and the products used at an installation";
+                                    "AND RDB$VIEW_BLR IS NULL")).toInt(), 46 + 2 + 1 + 2)
+        << "and the service calls' two, the products used at an installation, and a call's parts and "
+           "shipments";
     for (const char *generator : {"MUSTERI_ID_GEN", "FIRMA_ID_GEN", "PERSONEL_ID_GEN", "ARAC_ID_GEN"}) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"),
                          {QString::fromLatin1(generator)}).toInt(), 1)

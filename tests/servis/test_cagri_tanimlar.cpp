@@ -210,3 +210,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Engel> &info) { return std::string(info.param.ad); });
 
 } // namespace
+
+namespace {
+
+// The demo firm's calls carry the work: a new user sees it on first start.
+TEST(CagriDemo, CompletedCallsCarryFormsPartsLabourAndShipments)
+{
+    TestDatabase db(TestDatabase::Content::Demo);
+    SqlConnection con;
+    con.setParams(db.params());
+    con.connect();
+    const auto sayi = [&con](const char *sql) { return con.scalar(QString::fromUtf8(sql)).toInt(); };
+    const int tamamlanan = sayi("SELECT COUNT(*) FROM SERVIS WHERE DURUM_ID = 6");
+    ASSERT_GT(tamamlanan, 0);
+    // Each has one form, from a book of its own technician, within the book's range.
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM SERVIS S WHERE S.DURUM_ID = 6 AND (SELECT COUNT(*) FROM SF_DEFTER_HAREKET H "
+                   "JOIN SF_DEFTERI D ON D.ID = H.DEFTER_ID WHERE H.SERVIS_ID = S.ID AND D.PERSONEL_ID = S.PERSONEL_ID "
+                   "AND H.SF_NO BETWEEN D.BAS_SAY AND D.BIT_SAY) = 1"),
+              tamamlanan);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM SF_DEFTERI WHERE FORM_SAY <> BIT_SAY - BAS_SAY + 1"), 0);
+    EXPECT_EQ(sayi("SELECT COUNT(DISTINCT SERVIS_ID) FROM SERVIS_KALEM WHERE TUR = 1"), tamamlanan);
+    EXPECT_EQ(sayi("SELECT COUNT(DISTINCT SERVIS_ID) FROM SERVIS_KALEM WHERE TUR = 2"), tamamlanan);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM SERVIS_KALEM WHERE TUR = 2 AND BIRIM_FIYAT = 750"), tamamlanan);
+    // Out and back; one late on the way, one on the way in time.
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM SERVIS_KARGO WHERE TESLIM_TARIHI IS NOT NULL"), 2);
+    EXPECT_EQ(sayi("SELECT COUNT(DISTINCT YON) FROM SERVIS_KARGO WHERE TESLIM_TARIHI IS NOT NULL"), 2);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM SERVIS_KARGO WHERE TESLIM_TARIHI IS NULL AND TAHMINI_VARIS < CURRENT_DATE"), 1);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM SERVIS WHERE KARGO_VARIS < CURRENT_DATE AND KAPANIS_TARIHI IS NULL"), 1);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM SERVIS WHERE KARGO_VARIS >= CURRENT_DATE"), 1);
+    EXPECT_EQ(sayi("SELECT COUNT(*) FROM AYARLAR WHERE ISCILIK_SAAT_UCRETI = 750"), 1);
+
+    // A closed demo call prints with its form number and parts.
+    const int servis = sayi("SELECT MIN(H.SERVIS_ID) FROM SF_DEFTER_HAREKET H JOIN SERVIS S ON S.ID = H.SERVIS_ID");
+    const QList<Servis::Kalem> kalemler = Servis::kalemler(con, servis);
+    EXPECT_GE(kalemler.size(), 2);
+    EXPECT_EQ(Servis::servisFormlari(con, servis).size(), 1);
+}
+
+} // namespace
