@@ -1,16 +1,37 @@
 #include "uUrunListesi.h"
 
+#include "common/uHata.h"
+#include "common/uOrtakIslemler.h"
 #include "controls/data/DataSetModel.h"
 #include "controls/widgets/DataGrid.h"
+#include "controls/widgets/Editors.h"
+#include "controls/widgets/LookupComboBox.h"
+#include "data/uDmGenel.h"
 #include "data/uDmKod.h"
 
+#include <QEvent>
 #include <QStringList>
+#include <QWidget>
 
 namespace {
 
 const QString Aktif = QStringLiteral("Aktif");
 const QString Pasif = QStringLiteral("Pasif");
 const QStringList ParaBirimleri = {QStringLiteral("TL"), QStringLiteral("USD"), QStringLiteral("EUR")};
+const QString GrupFiltresi = QStringLiteral("URUN_GRUP_ID = ");
+// A sub-group's products: those stored under it, and older ones that hold it as their group.
+const QString AltGrupFiltresi = QStringLiteral("(URUN_ALT_GRUP_ID = %1) OR (URUN_GRUP_ID = %1)");
+const QString AdBenzer = QStringLiteral("URUN_ADI LIKE ");
+const QString KacisKarakteri = QStringLiteral(" ESCAPE '\\'");
+
+// A typed text searched for literally: LIKE's own characters are escaped.
+QString likeDeseni(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return SqlMetni(QLatin1Char('%') + text + QLatin1Char('%'));
+}
 
 } // namespace
 
@@ -67,4 +88,73 @@ void StoktakiUrunSutunlariniKur(DataGrid *grid, DataSet *gruplar)
     grid->setLookupColumn(QStringLiteral("MARKA_ID"), &DmKod->qryMarkaModel, id, ad);
     grid->setLookupColumn(QStringLiteral("MODEL_ID"), &DmKod->qryMarkaModel, id, ad);
     grid->setLookupColumn(QStringLiteral("BAYI_ID"), &DmKod->qryTedarikciFirma, id, ad);
+}
+
+StoktakiUrunSecimi::StoktakiUrunSecimi(QWidget *gorunum, ButtonEdit *ad, LookupComboBox *grup)
+    : QObject(gorunum), m_gorunum(gorunum), m_ad(ad), m_grup(grup)
+{
+    connect(m_grup, &LookupComboBox::closeUp, this, &StoktakiUrunSecimi::grupSecildi);
+    connect(m_ad, &ButtonEdit::buttonClicked, this, &StoktakiUrunSecimi::adDugmesi);
+    m_gorunum->installEventFilter(this);
+}
+
+void StoktakiUrunSecimi::grupSecildi()
+{
+    DataSet *gruplar = m_grup->listSource();
+    if (!gruplar || !gruplar->isActive())
+        return;
+    const int satir = gruplar->find(QStringLiteral("AD"), m_grup->text());
+    if (satir < 0)
+        return;
+    const QString id = gruplar->valueAt(satir, gruplar->fieldIndex(QStringLiteral("ID"))).toString();
+    const bool ustGrup =
+        gruplar->valueAt(satir, gruplar->fieldIndex(QStringLiteral("PARENT_ID"))).toInt() == -1;
+    m_grupFiltresi = ustGrup ? GrupFiltresi + id : AltGrupFiltresi.arg(id);
+    uygula();
+}
+
+void StoktakiUrunSecimi::adDugmesi(int dugme)
+{
+    if (dugme == 0) {
+        m_ad->clear();
+        m_grup->clearEntry();
+        m_grupFiltresi.clear();
+        m_adFiltresi.clear();
+    } else {
+        const QString aranan = m_ad->text();
+        m_adFiltresi = aranan.isEmpty() ? QString() : AdBenzer + likeDeseni(aranan) + KacisKarakteri;
+    }
+    uygula();
+}
+
+void StoktakiUrunSecimi::uygula()
+{
+    if (!DmGenel)
+        return;
+    DataSet &urunler = DmGenel->qryUrunStokta;
+    QString filtre = m_grupFiltresi;
+    if (!m_adFiltresi.isEmpty())
+        filtre = filtre.isEmpty() ? m_adFiltresi
+                                  : QLatin1Char('(') + filtre + QStringLiteral(") AND (") + m_adFiltresi +
+                                        QLatin1Char(')');
+    try {
+        if (urunler.filter() == filtre && urunler.isFiltered() == !filtre.isEmpty())
+            return;
+        // A name is searched for in any letter case; the group filter compares numbers only.
+        FilterOptions secenekler = urunler.filterOptions();
+        secenekler.caseInsensitive = true;
+        urunler.setFilterOptions(secenekler);
+        urunler.setFilter(filtre);
+        urunler.setFiltered(!filtre.isEmpty());
+    } catch (const std::exception &hata) {
+        SetHataGoster(hata);
+    }
+}
+
+bool StoktakiUrunSecimi::eventFilter(QObject *watched, QEvent *event)
+{
+    // Shown by its command (also before the main window itself is on screen).
+    if (watched == m_gorunum && event->type() == QEvent::ShowToParent)
+        uygula();
+    return QObject::eventFilter(watched, event);
 }

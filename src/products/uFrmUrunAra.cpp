@@ -26,22 +26,8 @@
 namespace {
 
 const QString OzellikBaslikSql = QStringLiteral("SELECT ID, AD FROM KOD_OZELLIK WHERE PARENT_ID = -1");
-const QString GrupFiltresi = QStringLiteral("URUN_GRUP_ID = ");
-// A sub-group's products: those stored under it, and older ones that hold it as their group.
-const QString AltGrupFiltresi = QStringLiteral("(URUN_ALT_GRUP_ID = %1) OR (URUN_GRUP_ID = %1)");
 const QString DuzenlenecekUrunYok = QStringLiteral("Düzenlenecek Ürünü Listeden Seçiniz.");
-const QString AdBenzer = QStringLiteral("URUN_ADI LIKE ");
-const QString KacisKarakteri = QStringLiteral(" ESCAPE '\\'");
 const QString GrupIlkMetni = QStringLiteral("Kamera Güvenlik Sistemi");
-
-// A typed text searched for literally: LIKE's own characters are escaped.
-QString likeDeseni(QString text)
-{
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return SqlMetni(QLatin1Char('%') + text + QLatin1Char('%'));
-}
 
 } // namespace
 
@@ -52,8 +38,8 @@ TfrmUrunAra::TfrmUrunAra(QWidget *parent) : QWidget(parent), m_ozellikModel(new 
     qryOzellikBaslik.setSql(OzellikBaslikSql);
     arayuzKur();
 
-    connect(tvUrunGrubu, &LookupComboBox::closeUp, this, &TfrmUrunAra::tvUrunGrubuCloseUp);
-    connect(edtUrunGrubu, &ButtonEdit::buttonClicked, this, &TfrmUrunAra::edtUrunGrubuPropertiesButtonClick);
+    // The name and group chosen here narrow the shared stock list whenever this view is shown.
+    m_urunSecimi = new StoktakiUrunSecimi(this, edtUrunGrubu, tvUrunGrubu);
     connect(grUrunAra->model(), &DataSetModel::currentRowChanged, this,
             &TfrmUrunAra::vUrunAraFocusedRecordChanged);
     connect(grUrunAra, &DataGrid::rowDoubleClicked, this, &TfrmUrunAra::btnUrunDuzenleClick);
@@ -139,10 +125,6 @@ void TfrmUrunAra::hazirla()
         connect(&DmGenel->qryUrunOzellik, &DataSet::rowsReset, this, &TfrmUrunAra::ozellikleriGoster);
         connect(&DmGenel->qryUrunOzellik, &DataSet::afterClose, this, &TfrmUrunAra::ozellikleriGoster);
         connect(&qryOzellikBaslik, &DataSet::rowsReset, this, &TfrmUrunAra::ozellikleriGoster);
-        // A name is searched for in any letter case; the group filter compares numbers only.
-        FilterOptions secenekler = DmGenel->qryUrunStokta.filterOptions();
-        secenekler.caseInsensitive = true;
-        DmGenel->qryUrunStokta.setFilterOptions(secenekler);
     }
     try {
         // The command has just read the groups; opened here only when it has not.
@@ -153,36 +135,6 @@ void TfrmUrunAra::hazirla()
     }
     grUrunAra->fitColumns();
     vUrunAraFocusedRecordChanged();
-}
-
-void TfrmUrunAra::tvUrunGrubuCloseUp()
-{
-    if (!DmKod || !DmKod->qryUrunGrubuTum.isActive())
-        return;
-    DataSet &gruplar = DmKod->qryUrunGrubuTum;
-    const int satir = gruplar.find(QStringLiteral("AD"), tvUrunGrubu->text());
-    if (satir < 0)
-        return;
-    const QString id = gruplar.valueAt(satir, gruplar.fieldIndex(QStringLiteral("ID"))).toString();
-    const bool ustGrup =
-        gruplar.valueAt(satir, gruplar.fieldIndex(QStringLiteral("PARENT_ID"))).toInt() == -1;
-    m_grupFiltresi = ustGrup ? GrupFiltresi + id : AltGrupFiltresi.arg(id);
-    urunFiltresiUygula();
-}
-
-void TfrmUrunAra::edtUrunGrubuPropertiesButtonClick(int buttonIndex)
-{
-    if (buttonIndex == 0) {
-        // "Sil" shows every product in stock again.
-        edtUrunGrubu->clear();
-        tvUrunGrubu->clearEntry();
-        m_grupFiltresi.clear();
-        m_adFiltresi.clear();
-    } else {
-        const QString aranan = edtUrunGrubu->text();
-        m_adFiltresi = aranan.isEmpty() ? QString() : AdBenzer + likeDeseni(aranan) + KacisKarakteri;
-    }
-    urunFiltresiUygula();
 }
 
 void TfrmUrunAra::btnUrunDuzenleClick()
@@ -202,24 +154,6 @@ void TfrmUrunAra::btnUrunDuzenleClick()
     TfrmUrunKayit *form = frmAna->frmUrunKayit;
     if (form->girislerBirakilabilir())
         form->urunAc(id);
-}
-
-void TfrmUrunAra::urunFiltresiUygula()
-{
-    if (!DmGenel)
-        return;
-    DataSet &urunler = DmGenel->qryUrunStokta;
-    QString filtre = m_grupFiltresi;
-    if (!m_adFiltresi.isEmpty())
-        filtre = filtre.isEmpty() ? m_adFiltresi
-                                  : QLatin1Char('(') + filtre + QStringLiteral(") AND (") + m_adFiltresi +
-                                        QLatin1Char(')');
-    try {
-        urunler.setFilter(filtre);
-        urunler.setFiltered(!filtre.isEmpty());
-    } catch (const std::exception &hata) {
-        SetHataGoster(hata);
-    }
 }
 
 void TfrmUrunAra::vUrunAraFocusedRecordChanged()

@@ -12,6 +12,7 @@ class LookupComboBox;
 class QPushButton;
 class QStandardItemModel;
 class QTreeView;
+class StoktakiUrunSecimi;
 
 // Product search view: the active products in stock, narrowed by group or name, and the
 // features of the focused product under their headings. Only reads. Hosted in the main window.
@@ -38,9 +39,7 @@ public:
     // Binds to the data modules (once) and opens the lists the view itself uses.
     void hazirla();
 
-    void tvUrunGrubuCloseUp();
     void vUrunAraFocusedRecordChanged();
-    void edtUrunGrubuPropertiesButtonClick(int buttonIndex);
     void vUrunAraMouseDown(QWidget *control, int x, int y);
     void btnUrunDuzenleClick();
 
@@ -59,11 +58,9 @@ protected:
 private:
     void arayuzKur();
     void ozellikleriGoster();
-    // The product list's filter from the chosen group and the searched name.
-    void urunFiltresiUygula();
 
     QStandardItemModel *m_ozellikModel;
-    QString m_grupFiltresi;
-    QString m_adFiltresi;
+    // The group and name chosen above the list (common/uUrunListesi).
+    StoktakiUrunSecimi *m_urunSecimi = nullptr;
     bool m_bagli = false;
 };

@@ -222,6 +222,10 @@ TfrmSistem::TfrmSistem(QWidget *parent)
     duzen->setContentsMargins(0, 0, 0, 0);
     duzen->addWidget(bolme);
 
+    // The name and group chosen here narrow the stock list it shares with the product search,
+    // whenever this view is shown.
+    new StoktakiUrunSecimi(this, edtUrunGrubu, tvUrunGrubu);
+
     connect(btnKaydetUrun, &QPushButton::clicked, this, &TfrmSistem::btnKaydetUrunClick);
     connect(AdvGlowButton1, &QPushButton::clicked, this, &TfrmSistem::AdvGlowButton1Click);
     connect(grUrunAra, &DataGrid::pressed, this,
@@ -445,10 +449,11 @@ void TfrmSistem::VeriModulleriniBagla()
     }
     tvUrunGrubu->setKeyField(QStringLiteral("ID"));
     tvUrunGrubu->setListFields({QStringLiteral("AD")});
-    tvUrunGrubu->setListSource(&DmKod->qryUrunGrubu);
+    // Groups and sub-groups alike, as on the product search: a product is found under either.
+    tvUrunGrubu->setListSource(&DmKod->qryUrunGrubuTum);
 
     grUrunAra->setDataSource(&DmGenel->dsUrunStokta);
-    StoktakiUrunSutunlariniKur(grUrunAra, &DmKod->qryUrunGrubu);
+    StoktakiUrunSutunlariniKur(grUrunAra, &DmKod->qryUrunGrubuTum);
 
     grOzellik->setDataSource(&DmGenel->dsUrunOzellik);
     grOzellik->setColumns({{QStringLiteral("PARENT_ID"), QStringLiteral("Özellik Başlığı")},

@@ -6,8 +6,10 @@
 #include "controls/data/MemoryTable.h"
 #include "controls/widgets/DataGrid.h"
 #include "controls/widgets/EntryEditor.h"
+#include "controls/widgets/LookupComboBox.h"
 #include "controls/widgets/MemoryGrid.h"
 #include "controls/widgets/NumberEdits.h"
+#include "products/uFrmUrunAra.h"
 #include "systems/uFrmFatura.h"
 #include "systems/uFrmSistem.h"
 
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <functional>
@@ -859,6 +862,69 @@ TEST_F(Sistem, SistemKurulumNamesTheGroupAndTheSubGroupOfEachProduct)
         EXPECT_EQ(view().grUrunAra->cellText(satir, altGrupSutunu).toStdString(),
                   urunler.value(QStringLiteral("ALT_GRUP")).toString().toStdString());
     }
+}
+
+// The stock list is shared with the product search: each view shows its own narrowing.
+TEST_F(Sistem, TheProductListShowsThisViewsOwnGroupAndNameNotTheProductSearchs)
+{
+    const auto grupSec = [](LookupComboBox *combo, const QString &text) {
+        const int row = combo->findText(text);
+        ASSERT_GE(row, 0) << text.toStdString();
+        combo->showPopup();
+        combo->view()->setCurrentIndex(combo->model()->index(row, combo->modelColumn()));
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+    };
+    // On screen, where the group lists drop down.
+    ana().show();
+    DataSet &urunler = program.dmGenel->qryUrunStokta;
+    const int stokta = sayi(QStringLiteral("SELECT COUNT(*) FROM URUN WHERE AKTIF = 1 AND STOKTA = 1"));
+    const int ipKamera =
+        sayi(QStringLiteral("SELECT COUNT(*) FROM URUN U JOIN KOD_URUN_GRUBU G ON G.ID = U.URUN_ALT_GRUP_ID "
+                            "WHERE U.AKTIF = 1 AND U.STOKTA = 1 AND G.AD = 'IP Kamera'"));
+    const int alarm =
+        sayi(QStringLiteral("SELECT COUNT(*) FROM URUN U JOIN KOD_URUN_GRUBU G ON G.ID = U.URUN_GRUP_ID "
+                            "WHERE U.AKTIF = 1 AND U.STOKTA = 1 AND G.AD = 'Hırsız Alarm Sistemi'"));
+    ASSERT_GT(ipKamera, 0);
+    ASSERT_GT(alarm, 0);
+    ASSERT_LT(ipKamera + alarm, stokta);
+
+    // The product search narrowed to a sub-group.
+    ana().btnBarUrunListeleClick();
+    grupSec(ana().frmUrunAra->tvUrunGrubu, QStringLiteral("IP Kamera"));
+    ASSERT_EQ(urunler.recordCount(), ipKamera);
+
+    // The systems view, its own boxes empty, lists every product in stock.
+    ana().barAction(QStringLiteral("dxBarButton16"))->trigger();
+    ASSERT_EQ(ana().FrameModul, TFrameModul::fmSistemKayit);
+    EXPECT_TRUE(view().tvUrunGrubu->text().isEmpty());
+    EXPECT_EQ(urunler.recordCount(), stokta);
+    EXPECT_EQ(view().grUrunAra->model()->rowCount(), stokta);
+
+    // Its own group box narrows it, groups and sub-groups alike; its name box too.
+    grupSec(view().tvUrunGrubu, QStringLiteral("Hırsız Alarm Sistemi"));
+    EXPECT_EQ(urunler.recordCount(), alarm);
+    grupSec(view().tvUrunGrubu, QStringLiteral("IP Kamera"));
+    EXPECT_EQ(urunler.recordCount(), ipKamera);
+    QTest::keyClicks(view().edtUrunGrubu, QStringLiteral("dOME"));
+    view().edtUrunGrubu->button(1)->click(); // "Ara"
+    const int dome =
+        sayi(QStringLiteral("SELECT COUNT(*) FROM URUN U WHERE U.AKTIF = 1 AND U.STOKTA = 1 AND "
+                            "U.URUN_ALT_GRUP_ID = (SELECT ID FROM KOD_URUN_GRUBU WHERE AD = 'IP Kamera') "
+                            "AND UPPER(U.URUN_ADI) LIKE '%DOME%'"));
+    ASSERT_GT(dome, 0);
+    ASSERT_LT(dome, ipKamera);
+    EXPECT_EQ(urunler.recordCount(), dome);
+    view().edtUrunGrubu->button(0)->click(); // "Sil"
+    EXPECT_EQ(urunler.recordCount(), stokta);
+    grupSec(view().tvUrunGrubu, QStringLiteral("Hırsız Alarm Sistemi"));
+
+    // Back on the product search, its own choice again; and the other way round.
+    ana().btnBarUrunListeleClick();
+    EXPECT_EQ(ana().frmUrunAra->tvUrunGrubu->text(), QStringLiteral("IP Kamera"));
+    EXPECT_EQ(urunler.recordCount(), ipKamera);
+    ana().barAction(QStringLiteral("dxBarButton16"))->trigger();
+    EXPECT_EQ(urunler.recordCount(), alarm);
+    ana().hide();
 }
 
 } // namespace
