@@ -1,6 +1,7 @@
 #include "RowStore.h"
 
 #include "controls/sql/SqlError.h"
+#include "controls/sql/SqlStatement.h"
 
 #include <QString>
 
@@ -243,7 +244,7 @@ QVariant RowStore::packedValue(int row, int index) const
         const char *data = length == 0 ? "" : column.bytes.data() + start;
         if (column.info.type == SqlType::Binary)
             return QByteArray(data, length);
-        return QString::fromUtf8(data, length);
+        return SqlStatement::text(data, length);
     }
     case Kind::Variant:
         return column.variants[std::size_t(row)];

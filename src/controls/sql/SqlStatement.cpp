@@ -7,6 +7,7 @@
 #include <ibase.h>
 
 #include <QDate>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <QRegularExpression>
@@ -686,7 +687,7 @@ struct SqlStatement::Private
             const auto length = *reinterpret_cast<const unsigned short *>(data);
             if ((var.sqlsubtype & 0xFF) == 1)
                 return QByteArray(data + 2, length);
-            return QString::fromUtf8(data + 2, length);
+            return SqlStatement::text(data + 2, length);
         }
         case SQL_TEXT: {
             int length = var.sqllen;
@@ -694,7 +695,7 @@ struct SqlStatement::Private
                 return QByteArray(data, length);
             while (length > 0 && data[length - 1] == ' ')
                 --length;
-            return QString::fromUtf8(data, length);
+            return SqlStatement::text(data, length);
         }
         case SQL_SHORT: {
             const ISC_SHORT v = *reinterpret_cast<const ISC_SHORT *>(data);
@@ -730,7 +731,7 @@ struct SqlStatement::Private
         case SQL_BLOB: {
             const QByteArray bytes = readBlob(*reinterpret_cast<const ISC_QUAD *>(data));
             if (var.sqlsubtype == 1)
-                return QString::fromUtf8(bytes);
+                return SqlStatement::text(bytes.constData(), bytes.size());
             return bytes;
         }
         case SQL_BOOLEAN:
@@ -858,6 +859,17 @@ void SqlStatement::execute()
 bool SqlStatement::isSelect() const
 {
     return d->type == isc_info_sql_stmt_select || d->type == isc_info_sql_stmt_select_for_upd;
+}
+
+QString SqlStatement::text(const char *data, qsizetype length)
+{
+    // QString::fromUtf8 drops a leading byte order mark; the rare text that has one is
+    // decoded keeping it.
+    if (length >= 3 && data[0] == '\xEF' && data[1] == '\xBB' && data[2] == '\xBF') {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return decoder(QByteArrayView(data, length));
+    }
+    return QString::fromUtf8(data, length);
 }
 
 bool SqlStatement::next()

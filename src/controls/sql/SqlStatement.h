@@ -119,6 +119,9 @@ public:
     CellSource cellSource(int index) const;
     // The value of a fixed-width cell (numbers, dates, times, flags) from its bytes.
     static QVariant decode(const SqlColumn &column, const char *data);
+    // A stored text from its UTF-8 bytes, all of it: a leading byte order mark (a text
+    // pasted from some editors starts with one) is part of the value, not skipped.
+    static QString text(const char *data, qsizetype length);
 
     // Rows inserted, updated or deleted by the last execute.
     int rowsAffected() const;
