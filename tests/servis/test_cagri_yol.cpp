@@ -12,6 +12,7 @@
 #include "controls/widgets/DataGrid.h"
 #include "controls/widgets/DateEdit.h"
 #include "controls/widgets/FileDialog.h"
+#include "controls/widgets/LookupComboBox.h"
 #include "controls/widgets/PageControl.h"
 #include "controls/widgets/TaskDialog.h"
 #include "data/uDmGenel.h"
@@ -307,6 +308,38 @@ TEST_F(CagriYolu, AssignFormPartsCargoCloseAndPrint)
     EXPECT_EQ(p.vSF->cellText(0, 2), QStringLiteral("2026-000001 — Deniz Lojistik A.Ş."));
     EXPECT_EQ(p.vSF->cellText(0, 4), QStringLiteral("104"));
     p.hide();
+}
+
+// A technician's day: his open calls by due time, the most late first, and the forms
+// left in his books under the list.
+TEST_F(CagriYolu, ATechniciansDayListsHisOpenCallsByDueTimeWithTheFormsLeft)
+{
+    Servis::YeniCagri yeni = veri.cagri();
+    yeni.teknisyenId = veri.teknisyen1;
+    const int sonra = Servis::cagriAc(con(), yeni, veri.kullanici).id; // due 10:00
+    saat.ayarla(Simdi.addSecs(-3 * 3600));
+    const int gec = Servis::cagriAc(con(), yeni, veri.kullanici).id; // due 07:00, late
+    Servis::YeniCagri baskasi = veri.cagri();
+    baskasi.teknisyenId = veri.teknisyen2;
+    Servis::cagriAc(con(), baskasi, veri.kullanici);
+    const int kapali = Servis::cagriAc(con(), yeni, veri.kullanici).id;
+    Servis::Kapanis k;
+    k.sfNo = 101;
+    Servis::kapat(con(), Servis::cagriOku(con(), kapali), durum::Tamamlandi, QStringLiteral("Tamam."), veri.kullanici,
+                  k);
+    saat.ayarla(Simdi);
+
+    ana().findChild<QAction *>(QStringLiteral("btnBarCagriListesi"))->trigger();
+    TCagriListesi *l = ServisGorunumu()->frmCagriListesi;
+    const int satir = l->lcTeknisyen->findText(QStringLiteral("Kemal Işık"));
+    ASSERT_GE(satir, 0);
+    l->lcTeknisyen->setEditValue(
+        l->lcTeknisyen->listSource()->valueAt(satir, l->lcTeknisyen->listSource()->fieldIndex(QStringLiteral("ID"))));
+    ASSERT_EQ(l->qryCagri.recordCount(), 2);
+    const int idSutunu = l->qryCagri.fieldIndex(QStringLiteral("ID"));
+    EXPECT_EQ(l->qryCagri.valueAt(0, idSutunu).toInt(), gec);
+    EXPECT_EQ(l->qryCagri.valueAt(1, idSutunu).toInt(), sonra);
+    EXPECT_EQ(l->lblBilgi->text(), QStringLiteral("2 çağrı, 1 gecikmiş — Kalan Servis Formları: 101–150 (49 form)"));
 }
 
 } // namespace
