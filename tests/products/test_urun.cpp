@@ -324,6 +324,24 @@ TEST_F(UrunKayit, AProductWithoutGroupIsRefused)
     EXPECT_EQ(v().edtUrunAdi->text(), QStringLiteral("Grupsuz"));
 }
 
+TEST_F(UrunKayit, AFreshViewOffersNoBrandOrModelAndStoresNoneThatWasNotChosen)
+{
+    // The brand and model lists are in Turkish order; nothing is chosen until the user chooses.
+    EXPECT_EQ(v().edtMarka->currentIndex(), -1);
+    EXPECT_TRUE(v().edtMarka->currentText().isEmpty()) << v().edtMarka->currentText().toStdString();
+    EXPECT_TRUE(v().edtMarka->editValue().isNull());
+    EXPECT_TRUE(v().cxLookupComboBox1->currentText().isEmpty());
+
+    QTest::keyClicks(v().edtUrunAdi, QStringLiteral("Markasiz Kamera"));
+    sec(v().edtUrunGrubu, QStringLiteral("Kamera Güvenlik Sistemi"));
+    v().btnKaydetUrun->click();
+
+    ASSERT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN")), 1)
+        << mesajlar().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(deger(QStringLiteral("SELECT MARKA_ID FROM URUN")).isNull());
+    EXPECT_TRUE(deger(QStringLiteral("SELECT MODEL_ID FROM URUN")).isNull());
+}
+
 // Closing the program with a product typed but not saved asks, as unsaved records do.
 struct KapanisCase
 {

@@ -617,6 +617,46 @@ TEST_F(LookupTest, FollowsARefreshOfTheList)
         "UPDATE KOD_IL_ILCE SET PARENT_ID = -1, AD = IIF(ID = 34, 'İstanbul', AD) WHERE ID IN (1, 34)"));
 }
 
+TEST_F(LookupTest, ANarrowBoxShowsEveryNameWholeInItsListAndFromItsStartWhenLeft)
+{
+    combo->setFixedWidth(70);
+    activate(window);
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < combo->count(); ++row) {
+        const QString name = combo->itemText(row);
+        EXPECT_LE(metrics.horizontalAdvance(name), list->viewport()->width()) << name.toStdString();
+    }
+    const int row = combo->rowOfKey(46);
+    ASSERT_GE(row, 0);
+    list->setCurrentIndex(combo->model()->index(row, combo->modelColumn()));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(combo->text(), QStringLiteral("Kahramanmaraş"));
+
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0) << "the start of the name is in view";
+}
+
+TEST_F(LookupTest, ASortedListChoosesNothingUntilTheUserChoosesAlsoAfterARefresh)
+{
+    combo->setSorted(true);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_TRUE(combo->text().isEmpty()) << combo->currentText().toStdString();
+    EXPECT_TRUE(combo->editValue().isNull());
+
+    provinces.refresh();
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_TRUE(combo->currentText().isEmpty()) << combo->currentText().toStdString();
+    EXPECT_TRUE(combo->editValue().isNull());
+
+    combo->setEditValue(35);
+    provinces.refresh();
+    EXPECT_EQ(combo->text(), QStringLiteral("İzmir")) << "a chosen row stays chosen";
+}
+
 TEST_F(LookupTest, SeveralListColumnsGiveACaptionedPopup)
 {
     combo->setListColumns(

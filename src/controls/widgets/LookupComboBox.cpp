@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -147,6 +148,15 @@ void LookupComboBox::showPopup()
             width += content;
         }
         table->setMinimumWidth(qMax(width, this->width()));
+    } else {
+        // A long name (a firm's full title, a whole survey question) is read whole in the
+        // list, not cut in the middle where two branches of one firm differ; at most the screen wide.
+        QAbstractItemView *list = view();
+        int width = list->sizeHintForColumn(modelColumn()) + list->verticalScrollBar()->sizeHint().width() +
+                    2 * list->frameWidth();
+        if (const QScreen *ekran = screen())
+            width = qMin(width, ekran->availableGeometry().width());
+        list->setMinimumWidth(qMax(width, this->width()));
     }
     QComboBox::showPopup();
 }
@@ -190,6 +200,9 @@ void LookupComboBox::focusOutEvent(QFocusEvent *event)
     const QString chosen = text();
     if (lineEdit() && lineEdit()->text() != chosen)
         lineEdit()->setText(chosen);
+    // A name longer than the box is read from its start once the box is left.
+    if (lineEdit())
+        lineEdit()->setCursorPosition(0);
 }
 
 void LookupComboBox::wheelEvent(QWheelEvent *event)
@@ -312,10 +325,11 @@ void LookupComboBox::setSorted(bool sorted)
         m_model->setParent(m_sorted);
         m_sorted->setSourceModel(m_model);
         m_sorted->setDynamicSortFilter(true);
-        // Told after the order is rebuilt, so the chosen key finds its new row.
+        setModel(m_sorted);
+        // Told after the order is rebuilt, so the chosen key finds its new row; connected after
+        // the combo box's own handlers, which pick the first row, so the chosen key has the last word.
         connect(m_sorted, &QAbstractItemModel::modelReset, this, &LookupComboBox::listReset);
         connect(m_sorted, &QAbstractItemModel::layoutChanged, this, &LookupComboBox::listReset);
-        setModel(m_sorted);
     } else {
         m_model->setParent(this);
         m_sorted->setParent(nullptr);
