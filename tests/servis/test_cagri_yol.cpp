@@ -343,3 +343,48 @@ TEST_F(CagriYolu, ATechniciansDayListsHisOpenCallsByDueTimeWithTheFormsLeft)
 }
 
 } // namespace
+
+namespace {
+
+// The pictures of the README: a demo call's work and its printed form. Run on purpose:
+//   EKRAN_GORUNTUSU=docs/screenshots ./tests/test_servis --gtest_also_run_disabled_tests
+//       --gtest_filter='*EkranGoruntusu*'
+TEST(CagriEkranGoruntusu, DISABLED_TheCallsWorkAndItsPrintedForm)
+{
+    const QString klasor = qEnvironmentVariable("EKRAN_GORUNTUSU");
+    if (klasor.isEmpty())
+        GTEST_SKIP() << "EKRAN_GORUNTUSU names the folder";
+    TestSeams seams;
+    TestProgram program(TestDatabase::Content::Demo);
+    program.storeConnection();
+    program.start();
+    SqlConnection &con = program.dmGenel->con;
+    const int id = con.scalar(QStringLiteral("SELECT MIN(SERVIS_ID) FROM SERVIS_KARGO WHERE TESLIM_TARIHI IS NOT NULL"))
+                       .toInt();
+    ASSERT_GT(id, 0);
+    program.ana->show();
+    program.ana->findChild<QAction *>(QStringLiteral("btnBarCagriListesi"))->trigger();
+    ServisGorunumu()->cagriGoster(id);
+    TfrmCagri *f = ServisGorunumu()->frmCagri;
+    // The call's page on its own, at a desktop's size.
+    TfrmCagri ayri;
+    ayri.resize(1180, 700);
+    ASSERT_TRUE(ayri.goster(id));
+    ayri.sayfalar->setCurrentIndex(2);
+    ayri.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ayri.grab().save(klasor + QStringLiteral("/cagri-malzeme.png")));
+    ayri.hide();
+    const QString pdf = klasor + QStringLiteral("/servis-formu.pdf");
+    FileDialog::setNextFileName(pdf);
+    f->btnYazdir->click();
+    EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
+                                 QStringLiteral("-singlefile"), pdf, klasor + QStringLiteral("/servis-formu")}),
+              0);
+    QFile::remove(pdf);
+    program.ana->VeyMsg->closeAll();
+    program.ana->hide();
+}
+
+} // namespace
