@@ -323,7 +323,15 @@ QStringList addMissingObjects(SqlConnection &connection)
     for (const AddedObject &object : kAddedObjects) {
         if (connection.scalar(catalogueQuery(object), {QLatin1String(object.name)}).toInt() > 0)
             continue;
-        connection.execute(creatingStatement(object));
+        try {
+            connection.execute(creatingStatement(object));
+        } catch (const SqlError &error) {
+            // A unique key over rows an earlier version let repeat: the database works on
+            // without it (the program checks before writing), and the next attach tries again.
+            if (error.kind() != SqlErrorKind::UniqueViolation)
+                throw;
+            continue;
+        }
         added << QLatin1String(object.name);
     }
     return added;

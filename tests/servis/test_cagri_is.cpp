@@ -458,6 +458,27 @@ TEST_F(CagriIs, ADatabaseOfTheFirstCallVersionGetsTheWorkTablesAtAttach)
     EXPECT_EQ(Servis::kalemler(con, id).size(), 1);
 }
 
+// A book that holds a number twice from before: the attach goes on without the key, the
+// program still refuses the number, and the key comes once the rows are put right.
+TEST_F(CagriIs, AnEarlierDatabaseWithARepeatedFormNumberStillOpens)
+{
+    con.execute(QStringLiteral("DROP INDEX UX_SF_DEFTER_HAREKET_NO"));
+    con.execute(QStringLiteral("DROP TABLE SERVIS_KARGO"));
+    for (int i = 0; i < 2; ++i)
+        con.execute(QStringLiteral("INSERT INTO SF_DEFTER_HAREKET (DEFTER_ID, SERVIS_ID, SF_NO, TARIH) "
+                                   "VALUES (?, 25014, 102, '08.01.2025')"),
+                    {defter1});
+    QStringList eklenen;
+    ASSERT_NO_THROW(eklenen = DatabaseSetup::upgradeMainSchema(con));
+    EXPECT_TRUE(eklenen.contains(QStringLiteral("SERVIS_KARGO")));
+    EXPECT_FALSE(eklenen.contains(QStringLiteral("UX_SF_DEFTER_HAREKET_NO")));
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SF_DEFTER_HAREKET WHERE SF_NO = 102")), 2) << "rows untouched";
+    const int id = cagri(veri.teknisyen1);
+    EXPECT_THROW(Servis::servisFormuEkle(con, oku(id), 102, veri.kullanici), Servis::CagriReddi);
+    con.execute(QStringLiteral("DELETE FROM SF_DEFTER_HAREKET WHERE ID = (SELECT MAX(ID) FROM SF_DEFTER_HAREKET)"));
+    EXPECT_EQ(DatabaseSetup::upgradeMainSchema(con), QStringList{QStringLiteral("UX_SF_DEFTER_HAREKET_NO")});
+}
+
 // --- Two desktops ---------------------------------------------------------------------------
 
 class FormIkiMasaustu : public CagriIs
