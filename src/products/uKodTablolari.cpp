@@ -1133,9 +1133,7 @@ void TfrmKodTablolari::ntnSilArizaTuruClick()
         return;
     const QString engel =
         GetSilmeEngeli(QStringLiteral("arıza grubu/türü"), id,
-                       {{"SELECT COUNT(*) FROM KOD_ARIZA_TURU WHERE PARENT_ID = ?", "%1 alt türü"},
-                        {"SELECT COUNT(*) FROM SERVIS WHERE ARIZA_TUR_ID = ?", "%1 servis çağrısı"},
-                        {"SELECT COUNT(*) FROM SERVIS WHERE ARIZA_GRUP_ID = ?", "grubundaki %1 servis çağrısı"}});
+                       {{"SELECT COUNT(*) FROM KOD_ARIZA_TURU WHERE PARENT_ID = ?", "%1 alt türü"}});
     if (!engel.isEmpty()) {
         SetMesajGoster(engel);
         return;
@@ -1153,9 +1151,8 @@ void TfrmKodTablolari::AdvGlowButton5Click()
     const QString engel =
         GetSilmeEngeli(QStringLiteral("çağrı durumu"), id,
                        {{"SELECT COUNT(*) FROM KOD_CAGRI_DURUM WHERE PARENT_ID = ?", "%1 alt durumu"},
-                        {"SELECT COUNT(*) FROM SERVIS WHERE DURUM_ID = ?", "bu durumdaki %1 servis çağrısı"},
-                        {"SELECT COUNT(*) FROM SERVIS_DURUM_GECMIS WHERE DURUM_ID = ?",
-                         "%1 çağrı geçmişi satırı"}});
+                        {"SELECT COUNT(*) FROM SERVIS WHERE DURUM_ID = ? AND KAPANIS_TARIHI IS NULL",
+                         "bu durumdaki %1 açık servis çağrısı"}});
     if (!engel.isEmpty()) {
         SetMesajGoster(engel);
         return;

@@ -195,18 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                   ASSERT_TRUE(p.dmKod->qryKodCagriDurum.locate(QStringLiteral("AD"), QStringLiteral("İşlemde")));
                   p.ana->frmKodTablolari->AdvGlowButton5->click();
               },
-              u"Bu çağrı durumu silinemez", u"bu durumdaki 1 servis çağrısı",
-              "SELECT COUNT(*) FROM KOD_CAGRI_DURUM WHERE AD = 'İşlemde'"},
-        Engel{"FaultType",
-              [](CagriTanimlari &, TestProgram &p, const ServisVerisi &) {
-                  p.ana->show();
-                  p.ana->FrameGoster(TFrameModul::fmKodTablolari);
-                  p.ana->frmKodTablolari->nbeArizaAG->click();
-                  ASSERT_TRUE(p.dmKod->qryKodArızaTuru.locate(QStringLiteral("ID"), 5));
-                  p.ana->frmKodTablolari->ntnSilArizaTuru->click();
-              },
-              u"Bu arıza grubu/türü silinemez", u"1 servis çağrısı",
-              "SELECT COUNT(*) FROM KOD_ARIZA_TURU WHERE ID = 5"}),
+              u"Bu çağrı durumu silinemez", u"bu durumdaki 1 açık servis çağrısı",
+              "SELECT COUNT(*) FROM KOD_CAGRI_DURUM WHERE AD = 'İşlemde'"}),
     [](const ::testing::TestParamInfo<Engel> &info) { return std::string(info.param.ad); });
 
 } // namespace

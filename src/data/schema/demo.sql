@@ -914,6 +914,14 @@ COMMIT;
    shipment three days late, another one on the way. */
 UPDATE AYARLAR SET ISCILIK_SAAT_UCRETI = 750;
 
+/* Doğa Enerji is the demo's customer that can still be deleted: its calls are
+   Anadolu Kuyumculuk's. */
+UPDATE SERVIS SET
+  MUSTERI_ID = (SELECT ID FROM MUSTERI WHERE MUSTERI_AD = 'Anadolu Kuyumculuk Altın Ticaret Ltd. Şti.'),
+  KISI_ID = (SELECT FIRST 1 K.ID FROM KISI K JOIN MUSTERI M ON M.ID = K.MUSTERI_ID
+             WHERE M.MUSTERI_AD = 'Anadolu Kuyumculuk Altın Ticaret Ltd. Şti.' ORDER BY K.ID)
+WHERE MUSTERI_ID = (SELECT ID FROM MUSTERI WHERE MUSTERI_AD = 'Doğa Enerji Üretim A.Ş.');
+
 /* Emre Çelik's book 1001-1050 keeps the three sample forms the staff pages show;
    his completed calls went to Burak Şahin, whose book has room. */
 UPDATE SERVIS_DURUM_GECMIS SET TEKNISYEN_ID = (SELECT ID FROM PERSONEL WHERE ADI = 'Burak' AND SOYADI = 'Şahin')
