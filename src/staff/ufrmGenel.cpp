@@ -400,6 +400,8 @@ void TfrmGenel::showEvent(QShowEvent *event)
         m_musteriOnceki = musteri.isActive() && !musteri.isEmpty() && musteri.state() != DataSetState::Insert
                               ? musteri.fieldByName(QStringLiteral("ID")).value()
                               : QVariant();
+        // The page is opened to search: what is typed goes into the find box.
+        edtBulMusteri->setFocus();
     }
     QDialog::showEvent(event);
 }

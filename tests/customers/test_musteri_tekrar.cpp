@@ -6,6 +6,7 @@
 #include "controls/sql/SqlConnection.h"
 #include "controls/widgets/DataTree.h"
 
+#include <QApplication>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,7 @@ protected:
     {
         ModalHelper modal([&](QWidget *dialog) {
             EXPECT_EQ(program.genel->Sayfa->activeSheet(), program.genel->syfMusteriBul);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(program.genel->edtBulMusteri));
             yaz(program.genel->edtBulMusteri, ara);
             *bulunan = musteri().recordCount();
             kapat(dialog);
