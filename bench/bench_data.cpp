@@ -4,6 +4,7 @@
 //   OpenDataSet   the customer query opened through the data set     target <= 1.1 x OpenRaw,
 //                 heap held per row <= 1.5 x the row's payload (UTF-8 text and blob bytes,
 //                 numbers, dates and flags at their width on the wire)
+//   RefreshDataSet the same query read again while open ("Yenile")    target <= 1 x OpenDataSet
 //   FilterRaw     QString::contains(..., Qt::CaseInsensitive) on every name
 //   FilterDataSet the data set's case-insensitive LIKE filter         target <= 2 x FilterRaw
 //   LocateDataSet locate by ID (worst case: the last row)             grows linearly
@@ -78,6 +79,22 @@ void BM_OpenDataSet(benchmark::State &state)
     state.counters["heap_bytes_per_row"] = double(held) / rows;
     qryMusteri.open();
     state.counters["payload_bytes_per_row"] = payloadPerRow(qryMusteri);
+}
+
+// "Yenile" and every save's re-read: the rows read again while the previous ones are
+// still held, then given up. Must cost no more than the first open.
+void BM_RefreshDataSet(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    auto connection = connectTo(rows);
+    DataSet qryMusteri;
+    bindCustomers(qryMusteri, *connection);
+    qryMusteri.open();
+    for (auto _ : state) {
+        qryMusteri.refresh();
+        if (qryMusteri.recordCount() != rows)
+            state.SkipWithError("row count differs");
+    }
 }
 
 QString needle()
@@ -162,6 +179,7 @@ void BM_TreeBuild(benchmark::State &state)
 
 BENCHMARK(BM_OpenRaw)->Arg(100000)->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDataSet)->Arg(100000)->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshDataSet)->Arg(100000)->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterRaw)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterDataSet)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocateDataSet)->Arg(10000)->Arg(100000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
@@ -182,6 +200,7 @@ int main(int argc, char **argv)
     }
     std::printf("\nMedian ratios\n");
     reporter.printRatio("BM_OpenDataSet/100000", "BM_OpenRaw/100000", "<= 1.1");
+    reporter.printRatio("BM_RefreshDataSet/100000", "BM_OpenDataSet/100000", "<= 1: a refresh costs no more than an open");
     reporter.printRatio("BM_FilterDataSet/100000", "BM_FilterRaw/100000", "<= 2");
     reporter.printRatio("BM_LocateDataSet/100000", "BM_LocateDataSet/10000", "about 10: linear");
     reporter.printRatio("BM_TreeBuild/100000", "BM_TreeBuild/10000", "about 10: linear");
