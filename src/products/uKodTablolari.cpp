@@ -1151,8 +1151,9 @@ void TfrmKodTablolari::AdvGlowButton5Click()
     const QString engel =
         GetSilmeEngeli(QStringLiteral("çağrı durumu"), id,
                        {{"SELECT COUNT(*) FROM KOD_CAGRI_DURUM WHERE PARENT_ID = ?", "%1 alt durumu"},
-                        {"SELECT COUNT(*) FROM SERVIS WHERE DURUM_ID = ? AND KAPANIS_TARIHI IS NULL",
-                         "bu durumdaki %1 açık servis çağrısı"}});
+                        {"SELECT COUNT(*) FROM SERVIS WHERE DURUM_ID = ?", "%1 servis çağrısı"},
+                        {"SELECT COUNT(*) FROM SERVIS_DURUM_GECMIS WHERE DURUM_ID = ?",
+                         "%1 çağrı geçmişi satırı"}});
     if (!engel.isEmpty()) {
         SetMesajGoster(engel);
         return;

@@ -151,6 +151,11 @@ protected:
         return query.isEmpty() ? QVariant() : query.value(0);
     }
     int sayi(const QString &sql) { return deger(sql).toInt(); }
+    void calistir(const QString &sql)
+    {
+        program.dmGenel->sqlCalistir.setSql(sql);
+        program.dmGenel->sqlCalistir.execute();
+    }
     int adSayisi(const QString &table, const QString &ad)
     {
         return sayi(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE AD = '%2'")
@@ -527,6 +532,11 @@ TEST_P(SilmeTest, TheFocusedRowGoesOnlyWhenConfirmed)
         odakla(v().tvCagriDurum, kayit);
         table = QStringLiteral("KOD_CAGRI_DURUM"), aciklama = QStringLiteral("Çağrı Durumu");
         sil = v().AdvGlowButton5, liste = &kod().qryKodCagriDurum;
+        // The demo's calls pass through every state; this one is made a state no call has been in.
+        calistir(QStringLiteral("DELETE FROM SERVIS_DURUM_GECMIS WHERE DURUM_ID = %1")
+                     .arg(liste->fieldByName(QStringLiteral("ID")).asInteger()));
+        calistir(QStringLiteral("DELETE FROM SERVIS WHERE DURUM_ID = %1")
+                     .arg(liste->fieldByName(QStringLiteral("ID")).asInteger()));
         break;
     case Liste::Kargo: {
         v().nbeKargo->click();
@@ -587,6 +597,27 @@ TEST_F(KodTablolari, ARowOthersStillUseIsNotDeletedAndTheUserIsToldWhy)
         messages().first().startsWith(QStringLiteral("Bu arıza grubu/türü silinemez: bağlı 2 alt türü var.")))
         << messages().first().toStdString();
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM KOD_ARIZA_TURU WHERE AD = 'Yangın Sistemleri'")), 1);
+}
+
+TEST_F(KodTablolari, ACallStateClosedCallsStillNameIsNotDeleted)
+{
+    v().nbeCagriDurumu->click();
+    odakla(v().tvCagriDurum, QStringLiteral("İptal Edildi"));
+    const int id = kod().qryKodCagriDurum.fieldByName(QStringLiteral("ID")).asInteger();
+    // Only closed calls and their history name it: deleting it would leave them a state that is gone.
+    ASSERT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SERVIS WHERE DURUM_ID = %1 AND KAPANIS_TARIHI IS NULL")
+                       .arg(id)),
+              0);
+    const int cagri = sayi(QStringLiteral("SELECT COUNT(*) FROM SERVIS WHERE DURUM_ID = %1").arg(id));
+    ASSERT_GT(cagri, 0);
+    v().AdvGlowButton5->click();
+
+    EXPECT_TRUE(questions(QStringLiteral("Kayıt Silme Onayı")).isEmpty());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(
+        QStringLiteral("Bu çağrı durumu silinemez: bağlı %1 servis çağrısı, ").arg(cagri)))
+        << messages().first().toStdString();
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM KOD_CAGRI_DURUM WHERE ID = %1").arg(id)), 1);
 }
 
 // --- Refused additions keep the entries ------------------------------------------------

@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ASSERT_TRUE(p.dmKod->qryKodCagriDurum.locate(QStringLiteral("AD"), QStringLiteral("İşlemde")));
                   p.ana->frmKodTablolari->AdvGlowButton5->click();
               },
-              u"Bu çağrı durumu silinemez", u"bu durumdaki 1 açık servis çağrısı",
+              u"Bu çağrı durumu silinemez", u"1 servis çağrısı",
               "SELECT COUNT(*) FROM KOD_CAGRI_DURUM WHERE AD = 'İşlemde'"}),
     [](const ::testing::TestParamInfo<Engel> &info) { return std::string(info.param.ad); });
 
