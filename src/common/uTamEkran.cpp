@@ -82,7 +82,14 @@ TTamEkran::TTamEkran(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     actSigdir->setCheckable(true);
     actGercekBoyut->setCheckable(true);
     connect(actSigdir, &QAction::triggered, ImageEnView1, &PictureView::fitToView);
-    connect(actGercekBoyut, &QAction::triggered, ImageEnView1, &PictureView::showActualSize);
+    connect(actGercekBoyut, &QAction::triggered, ImageEnView1, [this] {
+        // From the whole page a document is read from its head: 1:1 starts at the top left.
+        // From a zoom it keeps the place being read.
+        const bool sayfadan = ImageEnView1->isFitted();
+        ImageEnView1->showActualSize();
+        if (sayfadan)
+            ImageEnView1->setScrollPosition(QPoint(0, 0));
+    });
     connect(actYakinlastir, &QAction::triggered, ImageEnView1, [this] { ImageEnView1->zoomIn(); });
     connect(actUzaklastir, &QAction::triggered, ImageEnView1, [this] { ImageEnView1->zoomOut(); });
     connect(ImageEnView1, &PictureView::zoomChanged, this, &TTamEkran::yakinligiGoster);

@@ -90,6 +90,32 @@ protected:
     TestProgram program;
 };
 
+TEST_F(TamEkran, OneToOneFromTheWholePageStartsAtTheHeadOfThePage)
+{
+    bool bitti = false;
+    ModalHelper helper([&](QWidget *) {
+        ASSERT_TRUE(gorunum().isFitted());
+        QTest::mouseClick(tam().btnGercekBoyut, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(gorunum().zoomFactor(), 1.0);
+        // A document is read from its head: the top left corner is on the screen, as it was.
+        EXPECT_EQ(gorunum().scrollPosition(), QPoint(0, 0));
+        EXPECT_TRUE(gosterir(QPoint(0, 0)));
+        EXPECT_TRUE(gosterir(QPoint(200, 150)));
+
+        // Zoomed on from further down, 1:1 again keeps the place being read.
+        gorunum().setScrollPosition(QPoint(0, 400));
+        QTest::mouseClick(tam().btnYakinlastir, Qt::LeftButton);
+        QTest::mouseClick(tam().btnGercekBoyut, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(gorunum().zoomFactor(), 1.0);
+        EXPECT_NEAR(gorunum().scrollPosition().y(), 400, 2);
+        ciftTikla(&gorunum());
+        bitti = true;
+    });
+    ciftTikla(program.fatura->imgFatura);
+    EXPECT_TRUE(helper.done());
+    EXPECT_TRUE(bitti);
+}
+
 TEST_F(TamEkran, AScannedInvoiceCanBeReadPixelForPixelAndFittedAgain)
 {
     ModalHelper helper([&](QWidget *modal) {
