@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -245,6 +246,25 @@ TEST_F(GridMenusu, ExportFromTheMenuWritesTheChosenNameWithTheFormatsExtension)
     FileDialog::setNextFileName(QString());
     oge("ExceleAktarxlsx1")->trigger();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bankalar.xls"});
+}
+
+TEST_F(GridMenusu, TheExportDialogStartsInTheUsersDocumentsNotWhereTheProgramWasStarted)
+{
+    QString belgeler = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (belgeler.isEmpty() || !QFileInfo(belgeler).isDir())
+        belgeler = QDir::homePath();
+    // Started from a folder of its own, as a launcher or a terminal may start it.
+    const QString onceki = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+
+    sagTikla(0, 0);
+    program.ana->menGenel->hide();
+    FileDialog::setNextFileName(QString());
+    oge("ExceleGnder1")->trigger();
+    QDir::setCurrent(onceki);
+
+    EXPECT_EQ(FileDialog::lastDirectory(), belgeler);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(GridMenusu, ExportIntoAMissingFolderSaysWhyAndWritesNothing)
