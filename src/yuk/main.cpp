@@ -42,7 +42,8 @@ QString secenek(const QStringList &args, const QString &ad, const QString &varsa
 }
 
 // What a spoiled database looks like to the check: a lost increment, a lost change of a
-// call's history, a customer gone after it was acknowledged.
+// call's history (a change, not an opening: the check names those apart), a customer gone
+// after it was acknowledged.
 void boz(const Yuk::Hedef &hedef)
 {
     SqlConnection con;
@@ -54,7 +55,7 @@ void boz(const Yuk::Hedef &hedef)
     con.execute(QStringLiteral("UPDATE MUSTERI SET MESAFE = MESAFE - 1 WHERE MUSTERI_AD = ? AND MESAFE > 0"),
                 {Yuk::SicakMusteriEtiketi + QStringLiteral(" 1")});
     con.execute(QStringLiteral(
-        "DELETE FROM SERVIS_DURUM_GECMIS WHERE ID = (SELECT MAX(ID) FROM SERVIS_DURUM_GECMIS)"));
+        "DELETE FROM SERVIS_DURUM_GECMIS WHERE ID = (SELECT MAX(ID) FROM SERVIS_DURUM_GECMIS WHERE ISLEM <> 1)"));
     con.execute(QStringLiteral("DELETE FROM MUSTERI WHERE ID = (SELECT MAX(ID) FROM MUSTERI WHERE MUSTERI_AD "
                                "STARTING WITH ?)"),
                 {Yuk::IstemciEtiketi});
