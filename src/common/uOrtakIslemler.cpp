@@ -228,6 +228,32 @@ void SetSorguAc(DataSet *query, bool yenile)
         query->refresh();
 }
 
+void SetListeYenile(DataSet *liste)
+{
+    if (!liste || !liste->isActive())
+        return;
+    try {
+        liste->refresh();
+    } catch (const std::exception &) {
+        // What was stored stays stored; the list catches up when it is read again.
+    }
+}
+
+void SetListeTakibi(DataSet *kayitlar, DataSet *liste)
+{
+    if (!kayitlar || !liste)
+        return;
+    // Once per pair, however often a screen binds its data modules.
+    const char *izlenen = "listeTakibi";
+    QList<QVariant> kaynaklar = liste->property(izlenen).toList();
+    const QVariant kaynak = QVariant::fromValue(static_cast<QObject *>(kayitlar));
+    if (kaynaklar.contains(kaynak))
+        return;
+    kaynaklar << kaynak;
+    liste->setProperty(izlenen, kaynaklar);
+    QObject::connect(kayitlar, &DataSet::afterPost, liste, [liste] { SetListeYenile(liste); });
+}
+
 void SetAlanTemizle(QWidget *container)
 {
     for (QObject *child : container->children()) {

@@ -64,6 +64,13 @@ QString GetSilmeEngeli(const QString &kayit, qint32 id, std::initializer_list<Si
 void SetAltListeYukle(LookupComboBox *parent, DataSet *child);
 // Opens a closed query; re-reads an open one when asked.
 void SetSorguAc(DataSet *query, bool yenile);
+// Re-reads a look-up list that is open, so it offers what is stored now; a closed list is
+// read when it is opened. A list that cannot be read now keeps its rows and is re-read later.
+void SetListeYenile(DataSet *liste);
+// The look-up list shows rows of the table `kayitlar` edits (the staff a customer is given to,
+// the customers a customer names as reference): it is re-read after every post of `kayitlar`,
+// whichever road posted it. Deleting, and another desktop's changes, call SetListeYenile.
+void SetListeTakibi(DataSet *kayitlar, DataSet *liste);
 // Empties the plain editors standing directly in the container: text and value of every
 // kind, and the mark of a refused input. Bound editors keep their field, except picture views.
 void SetAlanTemizle(QWidget *container);

@@ -654,6 +654,8 @@ void TfrmMusteri::VeriModulleriniBagla()
     // Every post of the customer runs the save button's check: the navigator,
     // leaving the row and closing store nothing the button would refuse.
     DmGenel->qryMusteri.setBeforePost([this] { return musteriKaydiTamam(); });
+    // The reference list offers the customers stored now: one just saved, none just deleted.
+    SetListeTakibi(&DmGenel->qryMusteri, &DmGenel->qryMusteriRef);
 
     grMusteriKisi->setDataSource(&DmGenel->dsMusteriKisi);
     grMusteriKisi->setLookupColumn(QStringLiteral("MUSTERI_SAHIP_ID"), &DmGenel->qryPerMusteriSor,
@@ -780,6 +782,8 @@ void TfrmMusteri::btnMusteriSilClick()
     frmAna->SetVeyKayitSil(QStringLiteral("Müşteri"), QStringLiteral("MUSTERI_AD"), MusteriSilSql,
                            musteri.fieldByName(QStringLiteral("ID")).asInteger(), &musteri,
                            MusteriBagliSilSql);
+    // A customer gone is no longer offered as a reference (nor one another desktop deleted).
+    SetListeYenile(&DmGenel->qryMusteriRef);
 }
 
 QString TfrmMusteri::musteriSilmeEngeli(qint32 musteriId)
@@ -1044,6 +1048,9 @@ void TfrmMusteri::gosterilenKaydiYenile()
             if (liste->isActive() && !liste->isEditing())
                 liste->refresh();
         }
+        // The staff and reference customers offered, as stored now.
+        SetListeYenile(&DmGenel->qryPerMusteriSor);
+        SetListeYenile(&DmGenel->qryMusteriRef);
     } catch (const std::exception &error) {
         SetHataGoster(error);
     }

@@ -582,6 +582,9 @@ void TfrmPersonel::anketBirlesikHucreleriKur()
 
 void TfrmPersonel::veriModulleriniBagla()
 {
+    // The customer records and the person page offer the staff as stored: a member saved or
+    // renamed here is offered at once, whichever road posted the member.
+    SetListeTakibi(&DmGenel->qryPersonel, &DmGenel->qryPerMusteriSor);
     btnKaydet->setEnabled(DmGenel->btnPersonelKaydetEnabled());
     connect(DmGenel, &TDmGenel::btnPersonelKaydetEnabledChanged, btnKaydet, &QPushButton::setEnabled,
             Qt::UniqueConnection);
@@ -777,6 +780,8 @@ void TfrmPersonel::btnSilClick()
     }
     frmAna->SetVeyKayitSil(QStringLiteral("Firma Personel"), QStringLiteral("AD_SOYAD"), PersonelSilSql, id,
                            &personel);
+    // A member gone is no longer offered to customers and their persons.
+    SetListeYenile(&DmGenel->qryPerMusteriSor);
     if (!personel.isEditing() && btnDuzenle->isChecked())
         btnDuzenle->setChecked(false);
 }

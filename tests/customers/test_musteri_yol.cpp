@@ -328,6 +328,57 @@ TEST_F(MusteriYolu, ThePercentSignIsSearchedForLiterally)
     program.genel->edtBulMusteri->clear();
 }
 
+// --- Look-up lists over customers the view itself adds and deletes ----------------------
+
+QStringList listedekiler(const QComboBox *lookup)
+{
+    QStringList texts;
+    for (int i = 0; i < lookup->count(); ++i)
+        texts << lookup->itemText(i);
+    return texts;
+}
+
+TEST_F(MusteriYolu, TheReferenceListOffersACustomerSavedSinceAndNoLongerOneDeleted)
+{
+    const QString kuyumcu = QStringLiteral("Geçici Kuyumculuk Ltd. Şti.");
+    const QString yeni = QStringLiteral("Öncü \"Referans\" Bilişim A.Ş.");
+    // A customer nothing else holds, there before the view read its lists.
+    program.dmGenel->con.execute(
+        QStringLiteral("INSERT INTO MUSTERI (PARENT_ID, MUSTERI_AD, AKTIF) VALUES (-1, ?, 1)"), {kuyumcu});
+    SetSorguAc(&musteri(), true);
+    // The reference list is read once a customer came by a reference.
+    musteriyeGit(QStringLiteral("Akdeniz Park Otel Turizm İşletmeleri A.Ş."));
+    ASSERT_TRUE(v().lytMusteriRefGorunur());
+    ASSERT_TRUE(listedekiler(v().lcMusteriRef).contains(kuyumcu));
+
+    yeniMusteri(yeni);
+    v().btnMusteriKaydet->click();
+    ASSERT_EQ(musteri().state(), DataSetState::Browse);
+    musteriyeGit(kuyumcu);
+    TaskDialog::queueAnswer(100);
+    v().btnMusteriSil->click();
+    ASSERT_EQ(program.dmGenel->con.scalar(QStringLiteral("SELECT COUNT(*) FROM MUSTERI WHERE MUSTERI_AD = ?"), {kuyumcu})
+                  .toInt(),
+              0);
+
+    // The next customer who came by a reference may name the one saved, not the one gone.
+    yeniMusteri(QStringLiteral("Tavsiyeli Müşteri Ltd."));
+    v().rgbUlasma->button(5)->click();
+    ASSERT_TRUE(v().lytMusteriRefGorunur());
+    const QStringList secenekler = listedekiler(v().lcMusteriRef);
+    EXPECT_TRUE(secenekler.contains(yeni));
+    EXPECT_FALSE(secenekler.contains(kuyumcu));
+    sec(v().lcMusteriRef, yeni);
+    v().btnMusteriKaydet->click();
+    ASSERT_EQ(musteri().state(), DataSetState::Browse);
+    EXPECT_EQ(program.dmGenel->con
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM MUSTERI M JOIN MUSTERI R ON R.ID = M.REF_MUSTERI_ID "
+                                         "WHERE M.MUSTERI_AD = 'Tavsiyeli Müşteri Ltd.' AND R.MUSTERI_AD = ?"),
+                          {yeni})
+                  .toInt(),
+              1);
+}
+
 // --- No error ends the program ----------------------------------------------------------
 
 class Firlatan : public QObject

@@ -16,6 +16,7 @@
 #include "controls/widgets/NumberEdits.h"
 #include "controls/widgets/PageControl.h"
 #include "controls/widgets/TaskDialog.h"
+#include "customers/uFrmMusteri.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
 #include "staff/uPersonel.h"
@@ -585,6 +586,49 @@ TEST_F(PersonelYolu, TheFormNumbersAreCellsThatCopyingCarries)
         EXPECT_EQ(lines.at(row + 1).section(QLatin1Char('\t'), 0, 0), QString::number(row + 1));
         EXPECT_EQ(view->model()->index(row, 0).data().toString(), QString::number(row + 1));
     }
+}
+
+// --- The staff offered by the customer view ------------------------------------------------
+
+TEST_F(PersonelYolu, TheCustomersStaffListOffersAMemberSavedSinceAndNoLongerOneDeleted)
+{
+    // The customer view has read its staff list already, as when the user started there.
+    ana().dxBarSubItem5Click();
+    TfrmMusteri *musteri = ana().frmMusteri;
+    const QString deniz = QStringLiteral("Deniz Arslan");
+    ASSERT_FALSE(liste(musteri->lcMusteriSorumlusu).isEmpty());
+    ASSERT_FALSE(liste(musteri->lcMusteriSorumlusu).contains(deniz));
+
+    ModalHelper kayit([&](QWidget *modal) {
+        yeniPersoneliDoldur(QStringLiteral("Deniz"), QStringLiteral("Arslan"));
+        p().btnKaydet->click();
+        EXPECT_EQ(personel().state(), DataSetState::Browse);
+        ModalHelper::closeModal(modal);
+    });
+    firma().btnKayitPer->click();
+    ASSERT_TRUE(kayit.done());
+    ASSERT_GT(personelIdsi(deniz), 0);
+    // The customer record and the person page both offer the new member.
+    EXPECT_TRUE(liste(musteri->lcMusteriSorumlusu).contains(deniz));
+    EXPECT_TRUE(liste(genel().lcMusteriSorumlusu).contains(deniz));
+
+    // Renamed, the member is offered under the new name.
+    personeleGit(deniz);
+    p().show();
+    p().btnDuzenle->click();
+    p().edtSoyadi->selectAll();
+    yaz(p().edtSoyadi, QStringLiteral("Aslan"));
+    p().btnKaydet->click();
+    ASSERT_EQ(personel().state(), DataSetState::Browse);
+    EXPECT_TRUE(liste(musteri->lcMusteriSorumlusu).contains(QStringLiteral("Deniz Aslan")));
+    EXPECT_FALSE(liste(musteri->lcMusteriSorumlusu).contains(deniz));
+
+    // Deleted, the member is offered no more: no customer is stored with a member who is gone.
+    TaskDialog::queueAnswer(TaskDialog::FirstButtonResult);
+    p().btnSil->click();
+    ASSERT_EQ(personelIdsi(QStringLiteral("Deniz Aslan")), 0);
+    EXPECT_FALSE(liste(musteri->lcMusteriSorumlusu).contains(QStringLiteral("Deniz Aslan")));
+    EXPECT_FALSE(liste(genel().lcMusteriSorumlusu).contains(QStringLiteral("Deniz Aslan")));
 }
 
 // --- The survey's person list ----------------------------------------------------------------
