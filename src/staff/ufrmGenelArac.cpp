@@ -206,6 +206,8 @@ void TfrmGenel::aracBakimKur()
         return;
     DataSource *kaynak = &DmGenel->dsAracBakim;
     edtAracBakPlaka->setListSource(&DmGenel->qryAracBakPlaka);
+    // A vehicle saved or re-plated on the vehicle page is offered here, and named in the list, at once.
+    SetListeTakibi(&DmGenel->qryArac, &DmGenel->qryAracBakPlaka);
     bagla(edtBakimTarihi, kaynak, "TARIH");
     bagla(edtAracBakPlaka, kaynak, "ARAC_ID");
     bagla(edtBakimKm, kaynak, "KM");

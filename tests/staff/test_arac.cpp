@@ -292,6 +292,59 @@ TEST_F(Arac, KayitThenListe)
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM ARAC")), kayitli);
 }
 
+// A vehicle saved after the maintenance entry was first opened is offered there at once:
+// the plates list follows the vehicles stored, whatever was read before.
+TEST_F(Arac, AVehicleSavedSinceIsOfferedForMaintenance)
+{
+    const QString plaka = QStringLiteral("06 ÇĞ 2026");
+    {
+        ModalHelper helper([&](QWidget *modal) {
+            EXPECT_EQ(genel().edtAracBakPlaka->findText(plaka), -1);
+            ModalHelper::closeModal(modal);
+        });
+        ana().dxBarButton28Click();
+        ASSERT_TRUE(helper.done());
+    }
+    bakim().cancel();
+    {
+        ModalHelper helper([&](QWidget *modal) {
+            yaz(genel().edtAracPlaka, plaka);
+            yaz(genel().edtMarka, QStringLiteral("Doğan"));
+            yaz(genel().edtModel, QStringLiteral("Şahin"));
+            genel().btnKaydet->click();
+            EXPECT_EQ(arac().state(), DataSetState::Browse);
+            ModalHelper::closeModal(modal);
+        });
+        ana().dxBarButton27Click();
+        ASSERT_TRUE(helper.done());
+    }
+    const int aracId = sayi(QStringLiteral("SELECT ID FROM ARAC WHERE PLAKA = '06 ÇĞ 2026'"));
+    ASSERT_GT(aracId, 0);
+
+    int satir = -1;
+    {
+        ModalHelper helper([&](QWidget *modal) {
+            satir = genel().edtAracBakPlaka->findText(plaka);
+            if (satir >= 0) {
+                genel().edtAracBakPlaka->showPopup();
+                genel().edtAracBakPlaka->view()->setCurrentIndex(
+                    genel().edtAracBakPlaka->model()->index(satir, genel().edtAracBakPlaka->modelColumn()));
+                QTest::keyClick(genel().edtAracBakPlaka->view(), Qt::Key_Return);
+                yaz(genel().edtBakimTarihi->lineEdit(), QStringLiteral("02.03.2026"));
+                yaz(genel().edtBakimKm, QStringLiteral("100"));
+                yaz(genel().edtBakimTutari, QStringLiteral("2500"));
+                genel().btnKaydet2->click();
+            }
+            ModalHelper::closeModal(modal);
+        });
+        ana().dxBarButton28Click();
+        ASSERT_TRUE(helper.done());
+    }
+    EXPECT_GE(satir, 0) << "the new vehicle is offered";
+    EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM ARAC_BAKIM WHERE ARAC_ID = %1 AND KM = 100").arg(aracId)),
+              1);
+}
+
 // The maintenance list shows the stored records with the vehicle's plate.
 TEST_F(Arac, BakimListesiShowsTheRows)
 {
