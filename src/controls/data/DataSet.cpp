@@ -814,7 +814,8 @@ void DataSet::refetchRow(int baseRow)
         return;
     SqlTransaction transaction(*m_connection, SqlTransaction::Mode::ReadOnly);
     SqlStatement statement(transaction);
-    statement.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IS NOT DISTINCT FROM ?").arg(updatingTable(), m_columns[std::size_t(keyColumn)].field));
+    statement.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IS NOT DISTINCT FROM ?").arg(updatingTable(), m_columns[std::size_t(keyColumn)].field),
+                      SqlStatement::Reuse::Cached);
     statement.bind(0, key);
     statement.execute();
     if (statement.next()) {
@@ -827,8 +828,25 @@ void DataSet::refetchRow(int baseRow)
                 m_rows.setCell(baseRow, i, statement.value(source));
         }
         ++m_loadGeneration;
+        // The cursor ends within the transaction (the rest came with the first row).
+        while (statement.next()) {
+        }
     }
     transaction.commit();
+}
+
+QStringList DataSet::returnedFields() const
+{
+    const QString table = updatingTable();
+    QStringList fields;
+    for (const SqlColumn &column : m_columns) {
+        if (!column.field.isEmpty() && column.relation.compare(table, Qt::CaseInsensitive) == 0
+            && !fields.contains(column.field, Qt::CaseInsensitive))
+            fields << column.field;
+    }
+    if (fields.isEmpty() || !m_connection->insertReturnsStoredRow(table))
+        return {};
+    return fields;
 }
 
 bool DataSet::sameStored(const QVariant &a, const QVariant &b)
@@ -875,21 +893,51 @@ void executeNamed(SqlStatement &statement, const QStringList &names)
 
 } // namespace
 
-void DataSet::writeRow(bool inserting, const QStringList &names, const QVariantList &values, int keyColumn)
+bool DataSet::writeRow(bool inserting, const QStringList &names, const QVariantList &values, int keyColumn,
+                       bool generateKey, StoredCells *stored)
 {
+    const QString table = updatingTable();
+    const QStringList returned = inserting ? returnedFields() : QStringList();
+    const QString returning =
+        returned.isEmpty() ? QString() : QStringLiteral(" RETURNING ") + returned.join(QStringLiteral(", "));
+    // Every column of the data set that shows a returned field takes its stored value.
+    auto takeStored = [&](SqlStatement &statement) {
+        stored->clear();
+        if (!statement.next())
+            return;
+        for (int i = 0; i < fieldCount(); ++i) {
+            const SqlColumn &column = m_columns[std::size_t(i)];
+            if (column.relation.compare(table, Qt::CaseInsensitive) != 0)
+                continue;
+            const int source = returned.indexOf(column.field);
+            if (source >= 0)
+                stored->emplace_back(i, statement.value(source));
+        }
+    };
+
     SqlTransaction transaction(*m_connection);
     if (inserting) {
+        QStringList columns = names;
+        QStringList places(names.size(), QStringLiteral("?"));
+        if (generateKey) {
+            columns.prepend(m_columns[std::size_t(keyColumn)].field);
+            places.prepend(SqlConnection::generatorCall(m_keyGenerator));
+        }
         SqlStatement statement(transaction);
-        if (names.isEmpty())
-            statement.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(updatingTable()));
+        if (columns.isEmpty())
+            statement.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES%2").arg(table, returning),
+                              SqlStatement::Reuse::Cached);
         else
-            statement.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(updatingTable(), names.join(QStringLiteral(", ")),
-                                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+            statement.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+                                  .arg(table, columns.join(QStringLiteral(", ")), places.join(QStringLiteral(", ")),
+                                       returning),
+                              SqlStatement::Reuse::Cached);
         bindAll(statement, values);
         executeNamed(statement, names);
+        if (!returned.isEmpty())
+            takeStored(statement); // blobs among them are read while the transaction lasts
         transaction.commit();
-        return;
+        return !returned.isEmpty();
     }
 
     const QString keyName = m_columns[std::size_t(keyColumn)].field;
@@ -900,7 +948,8 @@ void DataSet::writeRow(bool inserting, const QStringList &names, const QVariantL
         // row another desktop is saving right now is refused at once.
         SqlStatement check(transaction);
         check.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS NOT DISTINCT FROM ? WITH LOCK")
-                          .arg(names.join(QStringLiteral(", ")), updatingTable(), keyName));
+                          .arg(names.join(QStringLiteral(", ")), table, keyName),
+                      SqlStatement::Reuse::Cached);
         check.bind(0, key);
         check.execute();
         if (!check.next())
@@ -923,13 +972,15 @@ void DataSet::writeRow(bool inserting, const QStringList &names, const QVariantL
         assignments << name + QStringLiteral(" = ?");
     SqlStatement statement(transaction);
     statement.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IS NOT DISTINCT FROM ?")
-                          .arg(updatingTable(), assignments.join(QStringLiteral(", ")), keyName));
+                          .arg(table, assignments.join(QStringLiteral(", ")), keyName),
+                      SqlStatement::Reuse::Cached);
     bindAll(statement, values);
     statement.bind(static_cast<int>(values.size()), key);
     executeNamed(statement, names);
     if (statement.rowsAffected() == 0)
         throw RecordConflictError(ConflictDeleted, {}, true);
     transaction.commit();
+    return false;
 }
 
 void DataSet::addInputCheck(QObject *owner, InputCheck check)
@@ -972,12 +1023,21 @@ void DataSet::post()
     if (!m_connection || !m_connection->isConnected())
         refuse(QStringLiteral("Veritabanı bağlantısı açık değil."));
 
+    bool generateKey = false;
     if (inserting && keyColumn >= 0 && !m_buffer[std::size_t(keyColumn)].isValid() && !m_keyGenerator.isEmpty()) {
-        m_buffer[std::size_t(keyColumn)] = convertForColumn(m_connection->nextGeneratorValue(m_keyGenerator),
-                                                            m_columns[std::size_t(keyColumn)]);
-        m_modified[std::size_t(keyColumn)] = true;
+        // The key is taken inside the INSERT when the row comes back from it; otherwise
+        // beforehand, to read the row back by it.
+        const SqlColumn &key = m_columns[std::size_t(keyColumn)];
+        generateKey = !m_readOnly[std::size_t(keyColumn)] && returnedFields().contains(key.field);
+        if (!generateKey) {
+            m_buffer[std::size_t(keyColumn)] =
+                convertForColumn(m_connection->nextGeneratorValue(m_keyGenerator), key);
+            m_modified[std::size_t(keyColumn)] = true;
+        }
     }
 
+    StoredCells stored;
+    bool rowReturned = false;
     for (;;) {
         QStringList names;
         QVariantList values;
@@ -992,7 +1052,7 @@ void DataSet::post()
             return;
         }
         try {
-            writeRow(inserting, names, values, keyColumn);
+            rowReturned = writeRow(inserting, names, values, keyColumn, generateKey, &stored);
             break;
         } catch (const RecordConflictError &conflict) {
             if (!m_conflictHandler)
@@ -1034,10 +1094,15 @@ void DataSet::post()
     m_original.clear();
     m_modified.clear();
     m_editBase = -1;
-    try {
-        refetchRow(base); // defaults and derived columns the server filled in
-    } catch (const SqlError &) {
-        // The row is written; showing it without the server's additions is acceptable.
+    if (rowReturned) {
+        for (const auto &[column, value] : stored)
+            m_rows.setCell(base, column, value);
+    } else {
+        try {
+            refetchRow(base); // defaults and derived columns the server filled in
+        } catch (const SqlError &) {
+            // The row is written; showing it without the server's additions is acceptable.
+        }
     }
     setState(DataSetState::Browse);
     // The filter and the master link judge the written row again.

@@ -302,7 +302,17 @@ private:
     bool passesFilter(int baseRow, std::vector<Cell> &scratch) const;
     void postIfEditing();
     void checkInput(); // throws PostAborted when an editor's check refuses
-    void writeRow(bool inserting, const QStringList &names, const QVariantList &values, int keyColumn);
+    // Cells of a written row as the server holds it once committed (its key, defaults,
+    // derived columns and what its triggers set), by column.
+    using StoredCells = std::vector<std::pair<int, QVariant>>;
+    // Writes the row in one transaction. A new row whose key `generateKey` takes its key
+    // from the generator in the statement. Gives the row back as stored in `stored` and
+    // returns true when the statement itself could (RETURNING); false: read it back.
+    bool writeRow(bool inserting, const QStringList &names, const QVariantList &values, int keyColumn,
+                  bool generateKey, StoredCells *stored);
+    // The columns a statement returns for a written row: this data set's columns of the
+    // updated table, as the row is read back; empty when the row must be read back after.
+    QStringList returnedFields() const;
     // Null-safe comparison of a stored value with another as read.
     static bool sameStored(const QVariant &a, const QVariant &b);
     static bool sameValue(const QVariant &a, const QVariant &b, bool caseInsensitive, bool partial);

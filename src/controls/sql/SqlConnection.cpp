@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace {
 
@@ -30,7 +31,20 @@ QString quoted(const QString &text)
 
 } // namespace
 
-SqlConnection::SqlConnection(QObject *parent) : QObject(parent) {}
+SqlConnection::SqlConnection(QObject *parent) : QObject(parent), m_statements(std::make_unique<SqlStatementCache>())
+{
+    // A desktop left alone frees its kept statements, so it holds no table in use.
+    m_idleStatements.setSingleShot(true);
+    QObject::connect(&m_idleStatements, &QTimer::timeout, this, [this] {
+        m_statements->dropIdle();
+        if (m_statements->size() > 0)
+            m_idleStatements.start(m_statements->idleLimit());
+    });
+    m_statements->setOnKept([this] {
+        if (!m_idleStatements.isActive() && QThread::currentThread() == thread())
+            m_idleStatements.start(m_statements->idleLimit() + 1000);
+    });
+}
 
 SqlConnection::~SqlConnection()
 {
@@ -80,6 +94,7 @@ void SqlConnection::connect()
     if (!handle)
         handle = attach(m_params);
     m_handle = handle;
+    ++m_attachmentNumber;
     Q_EMIT connectedChanged(true);
 }
 
@@ -93,6 +108,9 @@ void SqlConnection::disconnect()
 
 void SqlConnection::releaseHandle()
 {
+    // Kept statements are freed while their attachment is still there to free them on.
+    m_statements->clear();
+    ++m_attachmentNumber;
     if (m_handle != 0) {
         ISC_STATUS_ARRAY status;
         isc_db_handle handle = m_handle;
@@ -104,6 +122,7 @@ void SqlConnection::releaseHandle()
     m_handle = 0;
     m_lost = false;
     m_computedColumns.clear();
+    m_insertReturnsStoredRow.clear();
 }
 
 void SqlConnection::reconnect()
@@ -152,6 +171,7 @@ void SqlConnection::createDatabase(int pageSize)
         throw SqlError::fromStatus(status);
     }
     m_handle = handle;
+    ++m_attachmentNumber;
     Q_EMIT connectedChanged(true);
 }
 
@@ -159,6 +179,8 @@ void SqlConnection::dropDatabase()
 {
     if (!isConnected())
         throw SqlError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    m_statements->clear();
+    ++m_attachmentNumber;
     ISC_STATUS_ARRAY status;
     isc_db_handle handle = m_handle;
     if (isc_drop_database(status, &handle))
@@ -166,6 +188,7 @@ void SqlConnection::dropDatabase()
     m_handle = 0;
     m_lost = false;
     m_computedColumns.clear();
+    m_insertReturnsStoredRow.clear();
     Q_EMIT connectedChanged(false);
 }
 
@@ -210,13 +233,29 @@ QVariant SqlConnection::scalar(const QString &sql, const QVariantList &params)
     return result;
 }
 
-qint64 SqlConnection::nextGeneratorValue(const QString &generator)
+QString SqlConnection::generatorCall(const QString &generator)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
     if (!identifier.match(generator).hasMatch())
         throw SqlError(QStringLiteral("Geçersiz anahtar üreteci adı: %1").arg(generator));
+    return QStringLiteral("GEN_ID(%1, 1)").arg(generator);
+}
+
+qint64 SqlConnection::nextGeneratorValue(const QString &generator)
+{
+    const QString call = generatorCall(generator);
     // GEN_ID is evaluated outside transaction control, so a read-only transaction is enough.
-    return scalar(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator)).toLongLong();
+    SqlTransaction transaction(*this, SqlTransaction::Mode::ReadOnly);
+    SqlStatement statement(transaction);
+    statement.prepare(QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(call), SqlStatement::Reuse::Cached);
+    statement.execute();
+    qint64 value = 0;
+    if (statement.next())
+        value = statement.value(0).toLongLong();
+    while (statement.next()) {
+    }
+    transaction.commit();
+    return value;
 }
 
 QStringList SqlConnection::computedColumns(const QString &table)
@@ -239,6 +278,31 @@ QStringList SqlConnection::computedColumns(const QString &table)
     transaction.commit();
     m_computedColumns.insert(key, names);
     return names;
+}
+
+bool SqlConnection::insertReturnsStoredRow(const QString &table)
+{
+    const QString key = table.toUpper();
+    auto known = m_insertReturnsStoredRow.constFind(key);
+    if (known != m_insertReturnsStoredRow.constEnd())
+        return *known;
+    // Triggers of even type numbers run after the write (single or several actions);
+    // what they change in the row is not in the row RETURNING gives.
+    SqlTransaction transaction(*this, SqlTransaction::Mode::ReadOnly);
+    SqlStatement statement(transaction);
+    statement.prepare(QStringLiteral(
+        "SELECT IIF(R.RDB$VIEW_BLR IS NULL, 1, 0), "
+        "(SELECT COUNT(*) FROM RDB$TRIGGERS T WHERE T.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
+        "AND COALESCE(T.RDB$TRIGGER_INACTIVE, 0) = 0 AND MOD(T.RDB$TRIGGER_TYPE, 2) = 0) "
+        "FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = ?"));
+    statement.bind(0, key);
+    statement.execute();
+    bool returns = false;
+    if (statement.next())
+        returns = statement.value(0).toInt() == 1 && statement.value(1).toLongLong() == 0;
+    transaction.commit();
+    m_insertReturnsStoredRow.insert(key, returns);
+    return returns;
 }
 
 // --- SqlTransaction --------------------------------------------------------

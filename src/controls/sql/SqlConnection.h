@@ -4,11 +4,14 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
 
 class SqlError;
+class SqlStatementCache;
 class SqlTransaction;
 
 // Connection settings. An empty server opens the database file with the embedded
@@ -76,8 +79,20 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     // The next value of a generator (sequence).
     qint64 nextGeneratorValue(const QString &generator);
+    // "GEN_ID(<generator>, 1)" for a statement text; throws SqlError for a name that
+    // is not a plain identifier.
+    static QString generatorCall(const QString &generator);
     // Names of the computed (derived) columns of a table, upper case.
     QStringList computedColumns(const QString &table);
+    // Whether an INSERT's RETURNING gives a new row of the table as it stands once
+    // committed: a table (not a view) with no trigger that runs after the write.
+    bool insertReturnsStoredRow(const QString &table);
+
+    // Statements kept prepared on this attachment (SqlStatement::Reuse::Cached); they
+    // go with the attachment: at a disconnect and when it is given up after an outage.
+    SqlStatementCache &statementCache() { return *m_statements; }
+    // Changes whenever an attachment is made or given up.
+    quint64 attachmentNumber() const { return m_attachmentNumber; }
 
     unsigned int *handle() { return &m_handle; }
 
@@ -94,6 +109,10 @@ private:
     unsigned int m_handle = 0;
     bool m_lost = false;
     QHash<QString, QStringList> m_computedColumns;
+    QHash<QString, bool> m_insertReturnsStoredRow;
+    std::unique_ptr<SqlStatementCache> m_statements;
+    QTimer m_idleStatements; // frees kept statements nobody used for a while
+    quint64 m_attachmentNumber = 0;
 };
 
 // A transaction on a connection, never waiting for a lock (a row another desktop

@@ -1,4 +1,5 @@
 #include "SqlScript.h"
+#include "SqlStatement.h"
 
 #include "SqlConnection.h"
 #include "SqlError.h"
@@ -100,6 +101,9 @@ void SqlScript::run(SqlConnection &connection, const QString &script, const QStr
     static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?$"),
                                            QRegularExpression::CaseInsensitiveOption);
     const QList<Statement> statements = split(script);
+    // A script may change tables: statements kept prepared on them would hold them in use
+    // and go on with their old form.
+    connection.statementCache().clear();
     SqlTransaction transaction(connection);
     for (const Statement &statement : statements) {
         if (commit.match(statement.text).hasMatch()) {

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <chrono>
 #include <QRegularExpression>
 #include <QDateTime>
 #include <QTime>
@@ -310,9 +311,14 @@ ParsedSql parseSql(const QString &sql, bool moveLongTexts)
 
 struct SqlStatement::Private
 {
-    explicit Private(SqlTransaction &t) : transaction(t) {}
+    explicit Private(SqlTransaction &t) : transaction(&t) {}
 
-    SqlTransaction &transaction;
+    SqlTransaction *transaction; // the one it runs in now
+    QString cachedSql;           // the text it is kept under; empty when not kept
+    quint64 attachment = 0;      // the attachment it was prepared on
+    bool spoiled = false;        // the server refused something: not kept for reuse
+    bool reused = false;         // taken prepared from the connection
+    qint64 lastUsed = 0;         // when it was last handed back (steady clock, ms)
     isc_stmt_handle handle = 0;
     XSQLDA *out = nullptr;
     XSQLDA *in = nullptr;
@@ -338,6 +344,7 @@ struct SqlStatement::Private
         ISC_SHORT scale;
     };
     std::vector<Described> described; // the server's own parameter types, before any binding
+    std::vector<std::pair<int, QString>> movedTexts; // quoted texts sent as parameters, by slot
 
     ~Private()
     {
@@ -349,12 +356,23 @@ struct SqlStatement::Private
         std::free(in);
     }
 
-    isc_db_handle *db() { return transaction.connection().handle(); }
-    isc_tr_handle *tr() { return transaction.handle(); }
+    isc_db_handle *db() { return transaction->connection().handle(); }
+    isc_tr_handle *tr() { return transaction->handle(); }
 
     [[noreturn]] void fail(const ISC_STATUS *status)
     {
-        throw transaction.connection().errorFromStatus(status);
+        spoiled = true;
+        throw transaction->connection().errorFromStatus(status);
+    }
+
+    // A statement taken again starts as a freshly prepared one: moved texts in their
+    // slots, every other parameter null.
+    void resetParameters()
+    {
+        const int inputs = in ? in->sqld : 0;
+        parameterValues = QVariantList(inputs);
+        for (const auto &[slot, value] : movedTexts)
+            parameterValues[slot] = value;
     }
 
     void closeCursor()
@@ -744,7 +762,83 @@ struct SqlStatement::Private
 
 SqlStatement::SqlStatement(SqlTransaction &transaction) : d(std::make_unique<Private>(transaction)) {}
 
-SqlStatement::~SqlStatement() = default;
+SqlStatement::~SqlStatement()
+{
+    if (d->cachedSql.isEmpty() || !d->handle || d->spoiled)
+        return;
+    SqlConnection &connection = d->transaction->connection();
+    // A statement of an attachment given up since went with it (its handle is not freed
+    // twice), and is never kept for the new one.
+    if (connection.attachmentNumber() != d->attachment) {
+        d->handle = 0;
+        return;
+    }
+    if (connection.isLost())
+        return;
+    d->closeCursor();
+    connection.statementCache().put(std::move(d));
+}
+
+// --- SqlStatementCache -------------------------------------------------------
+
+SqlStatementCache::SqlStatementCache() = default;
+
+SqlStatementCache::~SqlStatementCache() = default;
+
+bool SqlStatementCache::contains(const QString &sql) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&sql](const auto &entry) { return entry->cachedSql == sql; });
+}
+
+void SqlStatementCache::clear()
+{
+    m_entries.clear();
+}
+
+namespace {
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void SqlStatementCache::dropIdle()
+{
+    const qint64 now = steadyMs();
+    std::erase_if(m_entries, [&](const auto &entry) { return now - entry->lastUsed >= m_idleLimitMs; });
+}
+
+std::unique_ptr<SqlStatement::Private> SqlStatementCache::take(const QString &sql)
+{
+    dropIdle();
+    for (auto it = m_entries.end(); it != m_entries.begin();) {
+        --it;
+        if ((*it)->cachedSql == sql) {
+            std::unique_ptr<SqlStatement::Private> statement = std::move(*it);
+            m_entries.erase(it);
+            return statement;
+        }
+    }
+    return nullptr;
+}
+
+void SqlStatementCache::put(std::unique_ptr<SqlStatement::Private> statement)
+{
+    statement->transaction = nullptr;
+    if (contains(statement->cachedSql))
+        return; // two of one text were in use at once: one is enough
+    statement->lastUsed = steadyMs();
+    m_entries.push_back(std::move(statement));
+    if (m_entries.size() > std::size_t(Limit))
+        m_entries.erase(m_entries.begin());
+    if (m_onKept)
+        m_onKept();
+}
 
 QString SqlStatement::parseParameters(const QString &sql, QStringList *names)
 {
@@ -753,7 +847,38 @@ QString SqlStatement::parseParameters(const QString &sql, QStringList *names)
     return parsed.text;
 }
 
-void SqlStatement::prepare(const QString &sql)
+void SqlStatement::prepare(const QString &sql, Reuse reuse)
+{
+    SqlTransaction *transaction = d->transaction;
+    SqlConnection &connection = transaction->connection();
+    if (reuse == Reuse::Cached && !connection.isLost()) {
+        if (std::unique_ptr<Private> kept = connection.statementCache().take(sql)) {
+            d = std::move(kept);
+            d->transaction = transaction;
+            d->reused = true;
+            d->resetParameters();
+            return;
+        }
+    }
+    if (!d->cachedSql.isEmpty()) {
+        // The handle belongs to the text it was kept under: this object starts afresh.
+        d = std::make_unique<Private>(*transaction);
+    }
+    prepareHere(sql);
+    d->reused = false;
+    d->spoiled = false;
+    if (reuse == Reuse::Cached) {
+        d->cachedSql = sql;
+        d->attachment = connection.attachmentNumber();
+    }
+}
+
+bool SqlStatement::isReused() const
+{
+    return d->reused;
+}
+
+void SqlStatement::prepareHere(const QString &sql)
 {
     ISC_STATUS_ARRAY status;
     d->closeCursor();
@@ -782,13 +907,14 @@ void SqlStatement::prepare(const QString &sql)
     if (parsed.counted && parsed.slotCount == inputs) {
         d->parameterNames = parsed.names;
         d->publicSlots = parsed.publicSlots;
-        for (const auto &[slot, value] : parsed.texts)
-            d->parameterValues[slot] = value;
+        d->movedTexts = parsed.texts;
+        d->resetParameters();
         return;
     }
     if (!parsed.texts.empty())
         throw SqlError(QStringLiteral("Komuttaki parametreler sayılamadı."));
     // A block declares its own inputs: every one is the caller's, by position.
+    d->movedTexts.clear();
     d->parameterNames = parsed.names.mid(0, inputs);
     while (d->parameterNames.size() < inputs)
         d->parameterNames.append(QString());
@@ -829,6 +955,31 @@ void SqlStatement::bind(const QString &name, const QVariant &value)
 
 void SqlStatement::execute()
 {
+    if (!d->reused) {
+        executeHere();
+        return;
+    }
+    try {
+        executeHere();
+    } catch (const SqlError &error) {
+        if (error.kind() == SqlErrorKind::ConnectionLost)
+            throw;
+        // A kept statement may stem from before another desktop changed its table (a
+        // longer column, another type): prepared afresh, it runs once more with the same
+        // values; the failed run was undone by the server or never reached it.
+        const QVariantList values = d->parameterValues;
+        d->reused = false;
+        prepareHere(d->cachedSql);
+        if (d->parameterValues.size() != values.size())
+            throw error;
+        d->parameterValues = values;
+        d->spoiled = false;
+        executeHere();
+    }
+}
+
+void SqlStatement::executeHere()
+{
     if (!d->handle)
         throw SqlError(QStringLiteral("Komut hazırlanmadı."));
     d->closeCursor();
@@ -845,6 +996,10 @@ void SqlStatement::execute()
     }
     ISC_STATUS_ARRAY status;
     XSQLDA *in = inputs > 0 ? d->in : nullptr;
+    if (d->type == isc_info_sql_stmt_ddl) {
+        // Statements kept on this attachment would hold the changed table in use.
+        d->transaction->connection().statementCache().clear();
+    }
     if (d->type == isc_info_sql_stmt_exec_procedure && d->out->sqld > 0) {
         if (isc_dsql_execute2(status, d->tr(), &d->handle, SQL_DIALECT_V6, in, d->out))
             d->fail(status);

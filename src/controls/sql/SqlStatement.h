@@ -6,10 +6,12 @@
 #include <QVariant>
 #include <QtEndian>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class SqlTransaction;
+class SqlStatementCache;
 
 // The kinds of value a column or parameter holds, as the data layer sees them.
 enum class SqlType
@@ -49,10 +51,20 @@ public:
     SqlStatement(const SqlStatement &) = delete;
     SqlStatement &operator=(const SqlStatement &) = delete;
 
+    // Whether a prepared statement is kept for the next one of the same text.
+    enum class Reuse
+    {
+        Once,   // prepared here, freed with this object
+        Cached, // taken from the connection's statements of this attachment when it holds
+                // one of this text (no round trip to the server), and handed back to it after
+    };
+
     // Quoted texts the server would refuse in a statement text (longer than its
     // literal limit, or holding a NUL) are sent as parameters of their own; they
     // are not counted among the caller's parameters.
-    void prepare(const QString &sql);
+    void prepare(const QString &sql, Reuse reuse = Reuse::Once);
+    // Whether the last prepare found the statement already prepared on the connection.
+    bool isReused() const;
     // Throws SqlError with a Turkish message for a value its parameter cannot
     // hold (a text too long, a whole number out of range) before the server sees it.
     void execute();
@@ -133,6 +145,47 @@ public:
     static QString parseParameters(const QString &sql, QStringList *names);
 
 private:
+    friend class SqlStatementCache;
     struct Private;
+    void prepareHere(const QString &sql);
+    void executeHere();
     std::unique_ptr<Private> d;
+};
+
+// The statements one attachment keeps prepared for reuse, by their text, the most
+// recently used last. A statement in use is out of it, so two at once never share one;
+// one whose execution failed on the server is not taken back. Bounded: the least
+// recently used is freed first.
+class SqlStatementCache
+{
+public:
+    static constexpr int Limit = 64;
+    // A statement unused this long is prepared afresh: it holds its tables in use on the
+    // server (another desktop cannot drop them) and would not see their later changes.
+    static constexpr int DefaultIdleLimitMs = 30000;
+
+    SqlStatementCache();
+    ~SqlStatementCache();
+    SqlStatementCache(const SqlStatementCache &) = delete;
+    SqlStatementCache &operator=(const SqlStatementCache &) = delete;
+
+    int size() const { return static_cast<int>(m_entries.size()); }
+    bool contains(const QString &sql) const;
+    // Frees every statement kept (their server resources with them).
+    void clear();
+    // Frees the statements unused for longer than the idle limit.
+    void dropIdle();
+    void setIdleLimit(int milliseconds) { m_idleLimitMs = milliseconds; }
+    int idleLimit() const { return m_idleLimitMs; }
+    // Called whenever a statement is kept, to have dropIdle run later.
+    void setOnKept(std::function<void()> onKept) { m_onKept = std::move(onKept); }
+
+private:
+    friend class SqlStatement;
+    std::unique_ptr<SqlStatement::Private> take(const QString &sql);
+    void put(std::unique_ptr<SqlStatement::Private> statement);
+
+    std::vector<std::unique_ptr<SqlStatement::Private>> m_entries;
+    int m_idleLimitMs = DefaultIdleLimitMs;
+    std::function<void()> m_onKept;
 };
