@@ -1,7 +1,7 @@
 // Speed and memory of the data layer on a generated firm of 100,000 customers,
 // each measured beside a baseline in the same run:
 //   OpenRaw       a bare client-library fetch loop (the engine's physical limit)
-//   OpenDataSet   the customer query opened through the data set     target <= 1.1 x OpenRaw,
+//   OpenDataSet   the customer query opened through a new data set   target <= 1.1 x OpenRaw,
 //                 heap held per row <= 1.5 x the row's payload (UTF-8 text and blob bytes,
 //                 numbers, dates and flags at their width on the wire)
 //   RefreshDataSet the same query read again while open ("Yenile")    target <= 1 x OpenDataSet
@@ -26,6 +26,7 @@
 #include <QStringList>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <map>
@@ -39,6 +40,14 @@ using namespace bench;
 
 // What a row carries, without any container: its texts and blobs as UTF-8 (or raw)
 // bytes, its numbers, dates and flags at their width on the wire; nulls carry nothing.
+// Pages touched for the first time: what a load pays beyond the fetch itself.
+long pageFaults()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double payloadPerRow(const DataSet &dataSet)
 {
     std::size_t total = 0;
@@ -63,11 +72,14 @@ void BM_OpenDataSet(benchmark::State &state)
     const int rows = static_cast<int>(state.range(0));
     auto connection = connectTo(rows);
     std::size_t held = 0;
+    long faults = 0;
     DataSet qryMusteri;
     bindCustomers(qryMusteri, *connection);
     for (auto _ : state) {
         const std::size_t before = heapInUse();
+        const long faultsBefore = pageFaults();
         qryMusteri.open();
+        faults += pageFaults() - faultsBefore;
         held = heapInUse() - before;
         if (qryMusteri.recordCount() != rows)
             state.SkipWithError("row count differs");
@@ -77,6 +89,7 @@ void BM_OpenDataSet(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["heap_bytes_per_row"] = double(held) / rows;
+    state.counters["page_faults"] = double(faults) / double(state.iterations());
     qryMusteri.open();
     state.counters["payload_bytes_per_row"] = payloadPerRow(qryMusteri);
 }
@@ -90,11 +103,13 @@ void BM_RefreshDataSet(benchmark::State &state)
     DataSet qryMusteri;
     bindCustomers(qryMusteri, *connection);
     qryMusteri.open();
+    const long faultsBefore = pageFaults();
     for (auto _ : state) {
         qryMusteri.refresh();
         if (qryMusteri.recordCount() != rows)
             state.SkipWithError("row count differs");
     }
+    state.counters["page_faults"] = double(pageFaults() - faultsBefore) / double(state.iterations());
 }
 
 QString needle()

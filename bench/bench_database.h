@@ -3,6 +3,7 @@
 // The generated firm both bench programs measure on, and the baseline they share:
 // a bare client-library fetch of the customer query.
 #include "controls/data/DataSet.h"
+#include "controls/data/PodMemory.h"
 #include "controls/sql/SqlConnection.h"
 #include "controls/sql/SqlError.h"
 #include "data/DatabaseSetup.h"
@@ -91,10 +92,11 @@ inline void bindCustomers(DataSet &qryMusteri, SqlConnection &connection)
     qryMusteri.setKeyGenerator(QStringLiteral("MUSTERI_ID_GEN"));
 }
 
+// malloc's blocks in use and the large blocks the row stores take from the system.
 inline std::size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + PodMemory::bytesInUse();
 }
 
 // The bare loop: prepare, execute, fetch into one descriptor area, copy each text

@@ -2,6 +2,7 @@
 // statement reads it (null apart from empty, scaled numbers, blobs, padded CHAR),
 // and rows written after the load (edited, inserted) read, filter and locate right.
 #include "controls/data/DataSet.h"
+#include "controls/data/RowStore.h"
 #include "controls/sql/SqlConnection.h"
 #include "controls/sql/SqlError.h"
 #include "controls/sql/SqlScript.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -241,6 +243,93 @@ TEST_F(StoredRows, AnInsertedRowIsFoundByLocateAndFilter)
     rows.setFiltered(true);
     ASSERT_EQ(rows.recordCount(), 1);
     EXPECT_EQ(rows.fieldByName(QStringLiteral("ID")).asInteger(), id);
+}
+
+// --- Reading again into one block sized by the last read ----------------------
+
+class StoredAgain : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        StorageDatabase::create();
+        // Enough rows that every column spans many null words and text blocks.
+        SqlConnection connection;
+        connection.setParams(StorageDatabase::database->params());
+        connection.connect();
+        for (int id = 10; id < 400; ++id)
+            connection.execute(QStringLiteral("INSERT INTO SAKLAMA (ID, KISA, PARA, GUN, METIN, ACIKLAMA, HAM) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                               {id, id % 7 ? QVariant(id) : QVariant(), QStringLiteral("%1.25").arg(id),
+                                QDate(2024, 1, 1).addDays(id), QStringLiteral("Müşteri %1 Çağrı").arg(id),
+                                id % 3 ? QVariant(longNote().left(id * 10)) : QVariant(),
+                                QByteArray(id % 9, char(id))});
+    }
+    static void TearDownTestSuite() { StorageDatabase::destroy(); }
+
+    // Every row of the table read into a store made with `estimate` (none: grown as it goes).
+    RowStore read(const RowStore::Shape *estimate)
+    {
+        SqlTransaction transaction(connection, SqlTransaction::Mode::ReadOnly);
+        SqlStatement statement(transaction);
+        statement.prepare(kRowsSql);
+        std::vector<SqlColumn> columns;
+        for (int i = 0; i < statement.columnCount(); ++i)
+            columns.push_back(statement.column(i));
+        RowStore store(columns);
+        if (estimate)
+            store.reserve(*estimate);
+        statement.execute();
+        store.beginFetch(statement);
+        while (statement.next())
+            store.appendFetched(statement);
+        store.squeeze();
+        transaction.commit();
+        return store;
+    }
+    void expectSame(const RowStore &got, const RowStore &expected)
+    {
+        ASSERT_EQ(got.rowCount(), expected.rowCount());
+        for (int row = 0; row < expected.rowCount(); ++row) {
+            for (int column = 0; column < expected.columnCount(); ++column) {
+                ASSERT_EQ(got.isNull(row, column), expected.isNull(row, column)) << row << ":" << column;
+                ASSERT_EQ(got.value(row, column), expected.value(row, column)) << row << ":" << column;
+            }
+        }
+    }
+
+    void SetUp() override
+    {
+        connection.setParams(StorageDatabase::database->params());
+        connection.connect();
+    }
+    SqlConnection connection;
+};
+
+TEST_F(StoredAgain, TheSameRowsFitTheBlockAndReadBackExactly)
+{
+    const RowStore first = read(nullptr);
+    EXPECT_FALSE(first.inOneBlock());
+    const RowStore::Shape shape = first.shape();
+    const RowStore again = read(&shape);
+    EXPECT_TRUE(again.inOneBlock());
+    expectSame(again, first);
+}
+
+TEST_F(StoredAgain, MoreRowsThanLastTimeMoveOutOfTheBlockWithEverythingKept)
+{
+    const RowStore first = read(nullptr);
+    // As if the last read had held far fewer rows and bytes: every column outgrows its part.
+    RowStore::Shape small = first.shape();
+    small.rows /= 10;
+    for (std::size_t &bytes : small.bytes)
+        bytes /= 10;
+    const RowStore grown = read(&small);
+    EXPECT_FALSE(grown.inOneBlock());
+    expectSame(grown, first);
+    // A store read again from the grown one's shape fits again.
+    const RowStore::Shape shape = grown.shape();
+    expectSame(read(&shape), first);
 }
 
 } // namespace

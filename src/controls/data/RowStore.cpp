@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -33,6 +36,47 @@ bool fixedWidth(const SqlColumn &column)
 }
 
 } // namespace
+
+RowStore::Block::Block(std::size_t bytes)
+{
+    if (bytes >= PodMemory::mapFrom()) {
+        const PodMemory::Block block = PodMemory::take(bytes);
+        m_data = static_cast<char *>(block.data);
+        m_bytes = block.bytes;
+        m_mapped = m_data != nullptr;
+    }
+    if (!m_data) {
+        m_bytes = bytes;
+        m_data = static_cast<char *>(std::malloc(bytes));
+        if (!m_data)
+            throw std::bad_alloc();
+    }
+}
+
+RowStore::Block::~Block()
+{
+    if (m_mapped)
+        PodMemory::giveBack({m_data, m_bytes});
+    else
+        std::free(m_data);
+}
+
+RowStore::Block::Block(Block &&other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_bytes(std::exchange(other.m_bytes, 0)),
+      m_mapped(std::exchange(other.m_mapped, false))
+{
+}
+
+RowStore::Block &RowStore::Block::operator=(Block &&other) noexcept
+{
+    if (this != &other) {
+        this->~Block();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_bytes = std::exchange(other.m_bytes, 0);
+        m_mapped = std::exchange(other.m_mapped, false);
+    }
+    return *this;
+}
 
 RowStore::RowStore(const std::vector<SqlColumn> &columns)
 {
@@ -65,24 +109,55 @@ RowStore::Shape RowStore::shape() const
 
 void RowStore::reserve(const Shape &estimate)
 {
-    if (estimate.bytes.size() != m_columns.size())
+    if (estimate.bytes.size() != m_columns.size() || m_packedCount > 0 || m_block.data())
         return;
-    const auto rows = std::size_t(estimate.rows);
+    // A little more than last time, so a row or two added since does not send columns
+    // out of the block.
+    const auto more = [](std::size_t n) { return n + n / 64 + 64; };
+    const std::size_t rows = more(std::size_t(estimate.rows));
+    struct Part
+    {
+        std::size_t nulls = 0, ends = 0, bytes = 0;
+    };
+    std::vector<Part> parts(m_columns.size());
+    constexpr std::size_t alignment = 64;
+    const auto aligned = [](std::size_t bytes) { return (bytes + alignment - 1) / alignment * alignment; };
+    std::size_t total = 0;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         Column &column = m_columns[i];
-        column.nulls.reserve((rows + 63) / 64);
+        Part &part = parts[i];
+        part.nulls = (rows + 63) / 64;
+        total += aligned(part.nulls * sizeof(quint64));
         switch (column.kind) {
         case Kind::Fixed:
-            column.bytes.reserve(rows * std::size_t(column.width));
+            part.bytes = rows * std::size_t(column.width);
             break;
         case Kind::Bytes:
-            column.ends.reserve(rows);
-            column.bytes.reserve(estimate.bytes[i]);
+            part.ends = rows;
+            part.bytes = more(estimate.bytes[i]);
             break;
         case Kind::Variant:
-            column.variants.reserve(std::size_t(rows));
+            column.variants.reserve(rows);
             break;
         }
+        total += aligned(part.ends * sizeof(quint32)) + aligned(part.bytes);
+    }
+    // The block is aligned for any plain value, and every part starts on a multiple of 64.
+    m_block = Block(total);
+    char *room = m_block.data();
+    const auto take = [&room, &aligned](std::size_t bytes) {
+        char *part = room;
+        room += aligned(bytes);
+        return part;
+    };
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        Column &column = m_columns[i];
+        const Part &part = parts[i];
+        column.nulls.useLentRoom(reinterpret_cast<quint64 *>(take(part.nulls * sizeof(quint64))), part.nulls);
+        if (part.ends)
+            column.ends.useLentRoom(reinterpret_cast<quint32 *>(take(part.ends * sizeof(quint32))), part.ends);
+        if (part.bytes)
+            column.bytes.useLentRoom(take(part.bytes), part.bytes);
     }
 }
 
@@ -300,9 +375,24 @@ bool RowStore::wholeNumber(int row, int index, qint64 *number) const
 
 std::size_t RowStore::packedBytes() const
 {
-    std::size_t total = 0;
+    std::size_t total = m_block.bytes();
+    const auto own = [](const auto &buffer, std::size_t width) {
+        return buffer.inLentRoom() ? 0 : buffer.capacity() * width;
+    };
     for (const Column &column : m_columns)
-        total += column.bytes.capacity() + column.ends.capacity() * sizeof(quint32)
-                 + column.variants.capacity() * sizeof(QVariant) + column.nulls.capacity() * sizeof(quint64);
+        total += own(column.bytes, 1) + own(column.ends, sizeof(quint32)) + own(column.nulls, sizeof(quint64))
+                 + column.variants.capacity() * sizeof(QVariant);
     return total;
+}
+
+bool RowStore::inOneBlock() const
+{
+    if (!m_block.data())
+        return false;
+    for (const Column &column : m_columns) {
+        if (!column.nulls.inLentRoom() || (column.kind == Kind::Bytes && !column.ends.inLentRoom())
+            || (column.kind != Kind::Variant && column.bytes.capacity() && !column.bytes.inLentRoom()))
+            return false;
+    }
+    return true;
 }

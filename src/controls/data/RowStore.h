@@ -31,7 +31,8 @@ public:
         std::vector<std::size_t> bytes;
     };
     Shape shape() const;
-    // Room for about as much as `estimate` held (more may come).
+    // Room for about as much as `estimate` held (more may come), in one block for all
+    // columns: a read brings the same rows again far more often than not.
     void reserve(const Shape &estimate);
     // Reading a statement's rows: begin once after it was executed (its columns are the
     // store's), then append after each fetch.
@@ -52,6 +53,8 @@ public:
 
     // Heap bytes the packed columns hold; rows written since the load not counted.
     std::size_t packedBytes() const;
+    // Whether every packed column still sits in the block reserve() made.
+    bool inOneBlock() const;
 
 private:
     enum class Kind : quint8
@@ -79,7 +82,26 @@ private:
     QVariant packedValue(int row, int column) const;
     const std::vector<QVariant> *looseRow(int row) const;
 
+    // Lent to the columns by reserve(); a column that outgrows its part moves out.
+    class Block
+    {
+    public:
+        Block() = default;
+        explicit Block(std::size_t bytes);
+        ~Block();
+        Block(Block &&other) noexcept;
+        Block &operator=(Block &&other) noexcept;
+        char *data() const { return m_data; }
+        std::size_t bytes() const { return m_bytes; }
+
+    private:
+        char *m_data = nullptr;
+        std::size_t m_bytes = 0;
+        bool m_mapped = false; // from PodMemory, else malloc's
+    };
+
     std::vector<Column> m_columns;
+    Block m_block;
     int m_packedCount = 0; // rows held in the packed columns
     int m_rowCount = 0;
     QHash<int, std::vector<QVariant>> m_loose; // rows written since the load
