@@ -146,32 +146,24 @@ void TYedekIsi::bekle()
     delete biten;
 }
 
-// --- Yedekleme ---------------------------------------------------------------------
+// --- What both windows share -------------------------------------------------------
 
-TfrmYedekleme::TfrmYedekleme(const ConnectionParams &acikVeritabani, QWidget *parent)
-    : QDialog(parent), m_kaynak(acikVeritabani)
+TYedekPenceresi::TYedekPenceresi(const QString &ad, const QString &baslik, const QString &gozatIpucu,
+                                 QWidget *parent)
+    : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmYedekleme"));
-    setWindowTitle(YedeklemeBasligi);
-    edtYedekDosyasi = new QLineEdit(
-        QDir(Yedekleme::varsayilanKlasor()).filePath(Yedekleme::dosyaAdi(QDateTime::currentDateTime())),
-        this);
+    setObjectName(ad);
+    setWindowTitle(baslik);
+    edtYedekDosyasi = new QLineEdit(this);
     edtYedekDosyasi->setObjectName(QStringLiteral("edtYedekDosyasi"));
     edtYedekDosyasi->setMinimumWidth(420);
     btnGozat = new QToolButton(this);
     btnGozat->setObjectName(QStringLiteral("btnGozat"));
     btnGozat->setText(QStringLiteral("…"));
-    btnGozat->setToolTip(QStringLiteral("Yedeğin kaydedileceği yeri seçin"));
+    btnGozat->setToolTip(gozatIpucu);
     pbIlerleme = ilerlemeCubugu(this);
-    lblDurum = new QLabel(QStringLiteral("Veritabanı: %1")
-                              .arg(SqlConnection::connectionString(m_kaynak.server, m_kaynak.database)),
-                          this);
+    lblDurum = new QLabel(this);
     lblDurum->setObjectName(QStringLiteral("lblDurum"));
-    btnYedekle = new QPushButton(QStringLiteral("Yedekle"), this);
-    btnYedekle->setObjectName(QStringLiteral("btnYedekle"));
-    btnYedekle->setDefault(true);
-    btnIptal = new QPushButton(QStringLiteral("İptal"), this);
-    btnIptal->setObjectName(QStringLiteral("btnIptal"));
     isi = new TYedekIsi(this);
     m_zamanlayici = new QTimer(this);
     m_zamanlayici->setInterval(100);
@@ -179,30 +171,104 @@ TfrmYedekleme::TfrmYedekleme(const ConnectionParams &acikVeritabani, QWidget *pa
     auto *dosya = new QHBoxLayout;
     dosya->addWidget(edtYedekDosyasi);
     dosya->addWidget(btnGozat);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Yedek Dosyası"), dosya);
-    auto *dugmeler = new QHBoxLayout;
-    dugmeler->addStretch();
-    dugmeler->addWidget(btnYedekle);
-    dugmeler->addWidget(btnIptal);
-    auto *duzen = new QVBoxLayout(this);
-    duzen->addLayout(form);
-    duzen->addWidget(pbIlerleme);
-    duzen->addWidget(lblDurum);
-    duzen->addLayout(dugmeler);
+    m_form = new QFormLayout;
+    m_form->addRow(QStringLiteral("Yedek Dosyası"), dosya);
 
-    connect(btnGozat, &QToolButton::clicked, this, &TfrmYedekleme::btnGozatClick);
-    connect(btnYedekle, &QPushButton::clicked, this, &TfrmYedekleme::btnYedekleClick);
-    connect(btnIptal, &QPushButton::clicked, this, &TfrmYedekleme::btnIptalClick);
-    connect(m_zamanlayici, &QTimer::timeout, this, &TfrmYedekleme::ilerlemeyiGoster);
-    connect(isi, &TYedekIsi::bitti, this, &TfrmYedekleme::isBitti);
+    connect(m_zamanlayici, &QTimer::timeout, this, [this] { ilerlemeyiGoster(); });
+    connect(isi, &TYedekIsi::bitti, this, &TYedekPenceresi::isBitti);
 }
 
-TfrmYedekleme::~TfrmYedekleme()
+TYedekPenceresi::~TYedekPenceresi()
 {
     isi->iptalEt();
     isi->bekle();
 }
+
+QPushButton *TYedekPenceresi::duzenle(const char *eylemAdi, const QString &eylemMetni, QWidget *liste)
+{
+    m_eylem = new QPushButton(eylemMetni, this);
+    m_eylem->setObjectName(QLatin1String(eylemAdi));
+    m_eylem->setDefault(true);
+    btnIptal = new QPushButton(QStringLiteral("İptal"), this);
+    btnIptal->setObjectName(QStringLiteral("btnIptal"));
+
+    auto *dugmeler = new QHBoxLayout;
+    dugmeler->addStretch();
+    dugmeler->addWidget(m_eylem);
+    dugmeler->addWidget(btnIptal);
+    auto *duzen = new QVBoxLayout(this);
+    duzen->addLayout(m_form);
+    duzen->addWidget(pbIlerleme);
+    duzen->addWidget(lblDurum);
+    if (liste)
+        duzen->addWidget(liste, 1);
+    duzen->addLayout(dugmeler);
+
+    connect(btnIptal, &QPushButton::clicked, this, &TYedekPenceresi::btnIptalClick);
+    return m_eylem;
+}
+
+void TYedekPenceresi::baslat(TYedekIsi::Is is, const QList<QWidget *> &girisler)
+{
+    m_girisler = QList<QWidget *>{m_eylem, edtYedekDosyasi, btnGozat} + girisler;
+    for (QWidget *giris : std::as_const(m_girisler))
+        giris->setEnabled(false);
+    isi->baslat(std::move(is));
+    m_zamanlayici->start();
+}
+
+void TYedekPenceresi::btnIptalClick()
+{
+    if (!isi->calisiyor()) {
+        QDialog::reject();
+        return;
+    }
+    isi->iptalEt();
+    btnIptal->setEnabled(false);
+    lblDurum->setText(IptalEdiliyorMetni);
+}
+
+void TYedekPenceresi::reject()
+{
+    // Esc or the title-bar button while it runs: the same as "İptal".
+    btnIptalClick();
+}
+
+void TYedekPenceresi::isBitti(std::shared_ptr<Yedekleme::YedekHatasi> hata)
+{
+    m_zamanlayici->stop();
+    pbIlerleme->setRange(0, 100);
+    btnIptal->setEnabled(true);
+    for (QWidget *giris : std::as_const(m_girisler))
+        giris->setEnabled(true);
+    if (hata) {
+        pbIlerleme->setValue(0);
+        lblDurum->setText(hata->mesaj());
+        hatayiGoster(*hata);
+        return;
+    }
+    pbIlerleme->setValue(100);
+    basarili();
+}
+
+// --- Yedekleme ---------------------------------------------------------------------
+
+TfrmYedekleme::TfrmYedekleme(const ConnectionParams &acikVeritabani, QWidget *parent)
+    : TYedekPenceresi(QStringLiteral("frmYedekleme"), YedeklemeBasligi,
+                      QStringLiteral("Yedeğin kaydedileceği yeri seçin"), parent),
+      m_kaynak(acikVeritabani)
+{
+    edtYedekDosyasi->setText(
+        QDir(Yedekleme::varsayilanKlasor()).filePath(Yedekleme::dosyaAdi(QDateTime::currentDateTime())));
+    lblDurum->setText(QStringLiteral("Veritabanı: %1")
+                          .arg(SqlConnection::connectionString(m_kaynak.server, m_kaynak.database)));
+    btnYedekle = duzenle("btnYedekle", QStringLiteral("Yedekle"));
+
+    connect(btnGozat, &QToolButton::clicked, this, &TfrmYedekleme::btnGozatClick);
+    connect(btnYedekle, &QPushButton::clicked, this, &TfrmYedekleme::btnYedekleClick);
+}
+
+TfrmYedekleme::~TfrmYedekleme() = default;
 
 void TfrmYedekleme::btnGozatClick()
 {
@@ -227,16 +293,10 @@ void TfrmYedekleme::btnYedekleClick()
         SetAyrintiliMesajGoster(KlasorOlusmadiMesaji.arg(klasor), QString());
         return;
     }
-    btnYedekle->setEnabled(false);
-    edtYedekDosyasi->setEnabled(false);
-    btnGozat->setEnabled(false);
     pbIlerleme->setRange(0, 0); // the size of a backup is known only at its end
     const ConnectionParams kaynak = m_kaynak;
     const QString hedef = m_hedef;
-    isi->baslat([kaynak, hedef](const Yedekleme::Ilerleme &ilerleme) {
-        Yedekleme::yedekle(kaynak, hedef, ilerleme);
-    });
-    m_zamanlayici->start();
+    baslat([kaynak, hedef](const Yedekleme::Ilerleme &ilerleme) { Yedekleme::yedekle(kaynak, hedef, ilerleme); });
 }
 
 void TfrmYedekleme::ilerlemeyiGoster()
@@ -244,38 +304,8 @@ void TfrmYedekleme::ilerlemeyiGoster()
     lblDurum->setText(YedekYazilanMetni.arg(Yedekleme::boyutMetni(isi->yapilan())));
 }
 
-void TfrmYedekleme::btnIptalClick()
+void TfrmYedekleme::basarili()
 {
-    if (!isi->calisiyor()) {
-        QDialog::reject();
-        return;
-    }
-    isi->iptalEt();
-    btnIptal->setEnabled(false);
-    lblDurum->setText(IptalEdiliyorMetni);
-}
-
-void TfrmYedekleme::reject()
-{
-    // Esc or the title-bar button while it runs: the same as "İptal".
-    btnIptalClick();
-}
-
-void TfrmYedekleme::isBitti(std::shared_ptr<Yedekleme::YedekHatasi> hata)
-{
-    m_zamanlayici->stop();
-    pbIlerleme->setRange(0, 100);
-    btnIptal->setEnabled(true);
-    btnYedekle->setEnabled(true);
-    edtYedekDosyasi->setEnabled(true);
-    btnGozat->setEnabled(true);
-    if (hata) {
-        pbIlerleme->setValue(0);
-        lblDurum->setText(hata->mesaj());
-        hatayiGoster(*hata);
-        return;
-    }
-    pbIlerleme->setValue(100);
     const QString boyut = Yedekleme::boyutMetni(QFileInfo(m_hedef).size());
     lblDurum->setText(YedekAlindiMesaji.arg(m_hedef, boyut));
     MessageBox::show(YedekAlindiMesaji.arg(QDir::toNativeSeparators(m_hedef), boyut), this);
@@ -285,24 +315,14 @@ void TfrmYedekleme::isBitti(std::shared_ptr<Yedekleme::YedekHatasi> hata)
 // --- Geri Yükleme ------------------------------------------------------------------
 
 TfrmGeriYukleme::TfrmGeriYukleme(const ConnectionParams &acikVeritabani, QWidget *parent)
-    : QDialog(parent), m_acik(acikVeritabani)
+    : TYedekPenceresi(QStringLiteral("frmGeriYukleme"), GeriYuklemeBasligi,
+                      QStringLiteral("Geri yüklenecek yedeği seçin"), parent),
+      m_acik(acikVeritabani)
 {
-    setObjectName(QStringLiteral("frmGeriYukleme"));
-    setWindowTitle(GeriYuklemeBasligi);
-    edtYedekDosyasi = new QLineEdit(this);
-    edtYedekDosyasi->setObjectName(QStringLiteral("edtYedekDosyasi"));
-    edtYedekDosyasi->setMinimumWidth(420);
-    btnGozat = new QToolButton(this);
-    btnGozat->setObjectName(QStringLiteral("btnGozat"));
-    btnGozat->setText(QStringLiteral("…"));
-    btnGozat->setToolTip(QStringLiteral("Geri yüklenecek yedeği seçin"));
     edtYeniVeritabani = new QLineEdit(geriYuklemeYolu(m_acik.database, QDateTime::currentDateTime()), this);
     edtYeniVeritabani->setObjectName(QStringLiteral("edtYeniVeritabani"));
     edtYeniVeritabani->setToolTip(QStringLiteral("Yedek her zaman yeni bir veritabanı dosyasına yüklenir; "
                                                  "açık olan veritabanı değişmez."));
-    pbIlerleme = ilerlemeCubugu(this);
-    lblDurum = new QLabel(this);
-    lblDurum->setObjectName(QStringLiteral("lblDurum"));
     lblDurum->setWordWrap(true);
     lstSatirSayilari = new QTreeWidget(this);
     lstSatirSayilari->setObjectName(QStringLiteral("lstSatirSayilari"));
@@ -310,46 +330,16 @@ TfrmGeriYukleme::TfrmGeriYukleme(const ConnectionParams &acikVeritabani, QWidget
     lstSatirSayilari->setRootIsDecorated(false);
     lstSatirSayilari->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lstSatirSayilari->setMinimumHeight(180);
-    btnGeriYukle = new QPushButton(QStringLiteral("Geri Yükle"), this);
-    btnGeriYukle->setObjectName(QStringLiteral("btnGeriYukle"));
-    btnGeriYukle->setDefault(true);
-    btnIptal = new QPushButton(QStringLiteral("İptal"), this);
-    btnIptal->setObjectName(QStringLiteral("btnIptal"));
-    isi = new TYedekIsi(this);
-    m_zamanlayici = new QTimer(this);
-    m_zamanlayici->setInterval(100);
-
-    auto *dosya = new QHBoxLayout;
-    dosya->addWidget(edtYedekDosyasi);
-    dosya->addWidget(btnGozat);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Yedek Dosyası"), dosya);
-    form->addRow(QStringLiteral("Yeni Veritabanı"), edtYeniVeritabani);
+    m_form->addRow(QStringLiteral("Yeni Veritabanı"), edtYeniVeritabani);
     if (!m_acik.server.trimmed().isEmpty())
-        form->addRow(QStringLiteral("Sunucu"), new QLabel(m_acik.server, this));
-    auto *dugmeler = new QHBoxLayout;
-    dugmeler->addStretch();
-    dugmeler->addWidget(btnGeriYukle);
-    dugmeler->addWidget(btnIptal);
-    auto *duzen = new QVBoxLayout(this);
-    duzen->addLayout(form);
-    duzen->addWidget(pbIlerleme);
-    duzen->addWidget(lblDurum);
-    duzen->addWidget(lstSatirSayilari, 1);
-    duzen->addLayout(dugmeler);
+        m_form->addRow(QStringLiteral("Sunucu"), new QLabel(m_acik.server, this));
+    btnGeriYukle = duzenle("btnGeriYukle", QStringLiteral("Geri Yükle"), lstSatirSayilari);
 
     connect(btnGozat, &QToolButton::clicked, this, &TfrmGeriYukleme::btnGozatClick);
     connect(btnGeriYukle, &QPushButton::clicked, this, &TfrmGeriYukleme::btnGeriYukleClick);
-    connect(btnIptal, &QPushButton::clicked, this, &TfrmGeriYukleme::btnIptalClick);
-    connect(m_zamanlayici, &QTimer::timeout, this, &TfrmGeriYukleme::ilerlemeyiGoster);
-    connect(isi, &TYedekIsi::bitti, this, &TfrmGeriYukleme::isBitti);
 }
 
-TfrmGeriYukleme::~TfrmGeriYukleme()
-{
-    isi->iptalEt();
-    isi->bekle();
-}
+TfrmGeriYukleme::~TfrmGeriYukleme() = default;
 
 void TfrmGeriYukleme::btnGozatClick()
 {
@@ -382,19 +372,14 @@ void TfrmGeriYukleme::btnGeriYukleClick()
         return;
     }
     lstSatirSayilari->clear();
-    btnGeriYukle->setEnabled(false);
-    edtYedekDosyasi->setEnabled(false);
-    edtYeniVeritabani->setEnabled(false);
-    btnGozat->setEnabled(false);
     pbIlerleme->setValue(0);
     m_sayilar = std::make_shared<Yedekleme::SatirSayilari>();
     const auto sayilar = m_sayilar;
     const ConnectionParams hedef = m_hedef;
     const QString yedek = m_yedek;
-    isi->baslat([sayilar, hedef, yedek](const Yedekleme::Ilerleme &ilerleme) {
-        *sayilar = Yedekleme::geriYukle(yedek, hedef, ilerleme);
-    });
-    m_zamanlayici->start();
+    baslat([sayilar, hedef, yedek](
+               const Yedekleme::Ilerleme &ilerleme) { *sayilar = Yedekleme::geriYukle(yedek, hedef, ilerleme); },
+           {edtYeniVeritabani});
 }
 
 void TfrmGeriYukleme::ilerlemeyiGoster()
@@ -406,37 +391,8 @@ void TfrmGeriYukleme::ilerlemeyiGoster()
         GeriYuklenenMetni.arg(Yedekleme::boyutMetni(isi->yapilan()), Yedekleme::boyutMetni(toplam)));
 }
 
-void TfrmGeriYukleme::btnIptalClick()
+void TfrmGeriYukleme::basarili()
 {
-    if (!isi->calisiyor()) {
-        QDialog::reject();
-        return;
-    }
-    isi->iptalEt();
-    btnIptal->setEnabled(false);
-    lblDurum->setText(IptalEdiliyorMetni);
-}
-
-void TfrmGeriYukleme::reject()
-{
-    btnIptalClick();
-}
-
-void TfrmGeriYukleme::isBitti(std::shared_ptr<Yedekleme::YedekHatasi> hata)
-{
-    m_zamanlayici->stop();
-    btnIptal->setEnabled(true);
-    btnGeriYukle->setEnabled(true);
-    edtYedekDosyasi->setEnabled(true);
-    edtYeniVeritabani->setEnabled(true);
-    btnGozat->setEnabled(true);
-    if (hata) {
-        pbIlerleme->setValue(0);
-        lblDurum->setText(hata->mesaj());
-        hatayiGoster(*hata);
-        return;
-    }
-    pbIlerleme->setValue(100);
     qint64 kayit = 0;
     for (const auto &[tablo, satir] : *m_sayilar) {
         auto *oge = new QTreeWidgetItem(lstSatirSayilari, {tablo, QString::number(satir)});

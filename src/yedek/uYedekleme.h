@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -50,8 +51,53 @@ private:
     std::shared_ptr<Yedekleme::YedekHatasi> m_hata;
 };
 
+// What the backup and restore windows share: the backup file with its "…" button, the
+// progress, the status line, the action button and "İptal", and the job in its thread.
+// While the job runs the entries are locked; "İptal", Esc and the title-bar button stop
+// it; its end gives the entries back and tells an error, or hands over to `basarili`.
+class TYedekPenceresi : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ~TYedekPenceresi() override;
+
+    QLineEdit *edtYedekDosyasi;
+    QToolButton *btnGozat;
+    QProgressBar *pbIlerleme;
+    QLabel *lblDurum;
+    QPushButton *btnIptal = nullptr;
+    TYedekIsi *isi;
+
+    void btnIptalClick();
+
+protected:
+    TYedekPenceresi(const QString &ad, const QString &baslik, const QString &gozatIpucu, QWidget *parent);
+
+    // Adds the action button and "İptal" and lays the window out: `form` (its first row
+    // the backup file; the window adds its own rows before this), the progress, the
+    // status line, `liste` when given (taking the spare height), the buttons.
+    QPushButton *duzenle(const char *eylemAdi, const QString &eylemMetni, QWidget *liste = nullptr);
+    // Locks the entries (the backup file, "…", the action and `girisler`) and starts the job.
+    void baslat(TYedekIsi::Is is, const QList<QWidget *> &girisler = {});
+
+    void reject() override;
+    virtual void ilerlemeyiGoster() = 0;
+    // The job ended without an error.
+    virtual void basarili() = 0;
+
+    QFormLayout *m_form;
+
+private:
+    void isBitti(std::shared_ptr<Yedekleme::YedekHatasi> hata);
+
+    QPushButton *m_eylem = nullptr;
+    QList<QWidget *> m_girisler;
+    QTimer *m_zamanlayici;
+};
+
 // "Yedekleme": backs up the open database into a file of the user's choice.
-class TfrmYedekleme : public QDialog
+class TfrmYedekleme : public TYedekPenceresi
 {
     Q_OBJECT
 
@@ -59,33 +105,23 @@ public:
     explicit TfrmYedekleme(const ConnectionParams &acikVeritabani, QWidget *parent = nullptr);
     ~TfrmYedekleme() override;
 
-    QLineEdit *edtYedekDosyasi;
-    QToolButton *btnGozat;
-    QProgressBar *pbIlerleme;
-    QLabel *lblDurum;
     QPushButton *btnYedekle;
-    QPushButton *btnIptal;
-    TYedekIsi *isi;
 
     void btnGozatClick();
     void btnYedekleClick();
-    void btnIptalClick();
 
 protected:
-    void reject() override;
+    void ilerlemeyiGoster() override;
+    void basarili() override;
 
 private:
-    void ilerlemeyiGoster();
-    void isBitti(std::shared_ptr<Yedekleme::YedekHatasi> hata);
-
     ConnectionParams m_kaynak;
     QString m_hedef;
-    QTimer *m_zamanlayici;
 };
 
 // "Geri Yükleme": restores a backup into a new database file, checks it, shows its
 // row counts and offers to make it the database the program opens next time.
-class TfrmGeriYukleme : public QDialog
+class TfrmGeriYukleme : public TYedekPenceresi
 {
     Q_OBJECT
 
@@ -93,31 +129,22 @@ public:
     explicit TfrmGeriYukleme(const ConnectionParams &acikVeritabani, QWidget *parent = nullptr);
     ~TfrmGeriYukleme() override;
 
-    QLineEdit *edtYedekDosyasi;
-    QToolButton *btnGozat;
     QLineEdit *edtYeniVeritabani;
-    QProgressBar *pbIlerleme;
-    QLabel *lblDurum;
     QTreeWidget *lstSatirSayilari;
     QPushButton *btnGeriYukle;
-    QPushButton *btnIptal;
-    TYedekIsi *isi;
 
     void btnGozatClick();
     void btnGeriYukleClick();
-    void btnIptalClick();
 
 protected:
-    void reject() override;
+    void ilerlemeyiGoster() override;
+    void basarili() override;
 
 private:
-    void ilerlemeyiGoster();
-    void isBitti(std::shared_ptr<Yedekleme::YedekHatasi> hata);
     void baglantiyiCevirSor();
 
     ConnectionParams m_acik;
     ConnectionParams m_hedef;
     QString m_yedek;
     std::shared_ptr<Yedekleme::SatirSayilari> m_sayilar;
-    QTimer *m_zamanlayici;
 };
