@@ -16,28 +16,9 @@ using namespace ic;
 
 namespace {
 
-const QString KapaliCagri = QStringLiteral("Çağrı kapalı: önce \"Yeniden Aç\" ile açılmalıdır.");
-
 QString tarihMetni(const QDate &gun)
 {
     return gun.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-// Runs `sql` in a read-only transaction, handing each row to `satir`.
-void oku(SqlConnection &con, const QString &sql, const QVariantList &degerler,
-         const std::function<void(SqlStatement &)> &satir)
-{
-    SqlTransaction tr(con, SqlTransaction::Mode::ReadOnly);
-    {
-        SqlStatement st(tr);
-        st.prepare(sql);
-        for (int i = 0; i < degerler.size(); ++i)
-            st.bind(i, degerler.at(i));
-        st.execute();
-        while (st.next())
-            satir(st);
-    }
-    tr.commit();
 }
 
 // Checks form `sfNo` for the call and writes it; the caller holds the call's lock.
@@ -187,13 +168,9 @@ QList<ServisFormu> servisFormlari(SqlConnection &con, int servisId)
 void servisFormuEkle(SqlConnection &con, const Cagri &okunan, int sfNo, const QVariant &kullaniciId)
 {
     Q_UNUSED(kullaniciId);
-    if (okunan.kapali())
-        throw CagriReddi(KapaliCagri);
-    const QDateTime an = simdi();
-    SqlTransaction tr(con);
-    ayniMiKontrolEt(tr, okunan, okunan.durumId, okunan.teknisyenId, false);
-    formYaz(tr, okunan, sfNo, an.date());
-    tr.commit();
+    acikOlmali(okunan);
+    const QDate gun = simdi().date();
+    cagriKilitliyken(con, okunan, [&](SqlTransaction &tr) { formYaz(tr, okunan, sfNo, gun); });
 }
 
 // --- Parts and labour ----------------------------------------------------------------
@@ -271,8 +248,7 @@ QList<Kalem> kalemler(SqlConnection &con, int servisId)
 
 void kalemleriKaydet(SqlConnection &con, const Cagri &okunan, const QList<Kalem> &yeni)
 {
-    if (okunan.kapali())
-        throw CagriReddi(KapaliCagri);
+    acikOlmali(okunan);
     for (int i = 0; i < yeni.size(); ++i) {
         const Kalem &k = yeni.at(i);
         const QString satir = QStringLiteral("%1. satır").arg(i + 1)
@@ -287,17 +263,16 @@ void kalemleriKaydet(SqlConnection &con, const Cagri &okunan, const QList<Kalem>
             throw CagriReddi(QStringLiteral("%1: Birim fiyat eksi olamaz.").arg(satir));
     }
     const bool garantili = okunan.garantiKapsaminda.toInt() == 1;
-    SqlTransaction tr(con);
-    ayniMiKontrolEt(tr, okunan, okunan.durumId, okunan.teknisyenId, false);
-    calistir(tr, QStringLiteral("DELETE FROM SERVIS_KALEM WHERE SERVIS_ID = ?"), {okunan.id});
-    for (const Kalem &k : yeni) {
-        calistir(tr,
-                 QStringLiteral("INSERT INTO SERVIS_KALEM (SERVIS_ID, TUR, URUN_ID, ACIKLAMA, MIKTAR, BIRIM_FIYAT, "
-                                "PARA_BIRIMI, GARANTI_KAPSAMINDA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {okunan.id, k.tur, k.tur == KalemMalzeme ? k.urunId : QVariant(), bosIseNull(k.aciklama), k.miktar,
-                  k.birimFiyat, k.paraBirimi, k.tur == KalemMalzeme && garantili ? 1 : 0});
-    }
-    tr.commit();
+    cagriKilitliyken(con, okunan, [&](SqlTransaction &tr) {
+        calistir(tr, QStringLiteral("DELETE FROM SERVIS_KALEM WHERE SERVIS_ID = ?"), {okunan.id});
+        for (const Kalem &k : yeni) {
+            calistir(tr,
+                     QStringLiteral("INSERT INTO SERVIS_KALEM (SERVIS_ID, TUR, URUN_ID, ACIKLAMA, MIKTAR, BIRIM_FIYAT, "
+                                    "PARA_BIRIMI, GARANTI_KAPSAMINDA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {okunan.id, k.tur, k.tur == KalemMalzeme ? k.urunId : QVariant(), bosIseNull(k.aciklama),
+                      k.miktar, k.birimFiyat, k.paraBirimi, k.tur == KalemMalzeme && garantili ? 1 : 0});
+        }
+    });
 }
 
 Toplamlar toplamlar(const QList<Kalem> &kalemler)
@@ -359,8 +334,7 @@ QDate tahminiVaris(SqlConnection &con, const QVariant &kargoId, const QDate &gon
 
 int kargoEkle(SqlConnection &con, const Cagri &okunan, const Kargo &kargo)
 {
-    if (okunan.kapali())
-        throw CagriReddi(KapaliCagri);
+    acikOlmali(okunan);
     if (!dolu(kargo.kargoId) || !kargo.gonderim.isValid())
         throw CagriReddi(QStringLiteral("Kargo Firması ve Gönderim Tarihi Alanları Dolu Olmalıdır."));
     if (kargo.yon != KargoGiden && kargo.yon != KargoGelen)
@@ -369,15 +343,14 @@ int kargoEkle(SqlConnection &con, const Cagri &okunan, const Kargo &kargo)
         throw CagriReddi(QStringLiteral("Gönderim Tarihi ileri bir gün olamaz."));
     const QDate varis = tahminiVaris(con, kargo.kargoId, kargo.gonderim);
     const int id = int(con.nextGeneratorValue(QStringLiteral("SERVIS_KARGO_ID_GEN")));
-    SqlTransaction tr(con);
-    ayniMiKontrolEt(tr, okunan, okunan.durumId, okunan.teknisyenId, false);
-    calistir(tr,
-             QStringLiteral("INSERT INTO SERVIS_KARGO (ID, SERVIS_ID, KARGO_ID, TAKIP_NO, YON, GONDERIM_TARIHI, "
-                            "TAHMINI_VARIS, ACIKLAMA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-             {id, okunan.id, kargo.kargoId, bosIseNull(kargo.takipNo), kargo.yon, kargo.gonderim,
-              varis.isValid() ? QVariant(varis) : QVariant(), bosIseNull(kargo.aciklama)});
-    kargoVarisiniYaz(tr, okunan.id);
-    tr.commit();
+    cagriKilitliyken(con, okunan, [&](SqlTransaction &tr) {
+        calistir(tr,
+                 QStringLiteral("INSERT INTO SERVIS_KARGO (ID, SERVIS_ID, KARGO_ID, TAKIP_NO, YON, GONDERIM_TARIHI, "
+                                "TAHMINI_VARIS, ACIKLAMA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {id, okunan.id, kargo.kargoId, bosIseNull(kargo.takipNo), kargo.yon, kargo.gonderim,
+                  varis.isValid() ? QVariant(varis) : QVariant(), bosIseNull(kargo.aciklama)});
+        kargoVarisiniYaz(tr, okunan.id);
+    });
     return id;
 }
 
@@ -385,23 +358,24 @@ void kargoTeslimAl(SqlConnection &con, const Cagri &okunan, int kargoId, const Q
 {
     if (!gun.isValid())
         throw CagriReddi(QStringLiteral("Teslim Tarihi Alanı Dolu Olmalıdır."));
-    SqlTransaction tr(con);
     // A shipment may arrive after its call was closed.
-    ayniMiKontrolEt(tr, okunan, okunan.durumId, okunan.teknisyenId, okunan.kapali());
-    const QVariantList kargo = ilkSatir(
-        tr, QStringLiteral("SELECT GONDERIM_TARIHI, TESLIM_TARIHI FROM SERVIS_KARGO WHERE ID = ? AND SERVIS_ID = ?"),
-        {kargoId, okunan.id});
-    if (kargo.isEmpty())
-        throw CagriReddi(
-            QStringLiteral("Kargo kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir."));
-    if (kargo.at(1).isValid() && !kargo.at(1).isNull())
-        throw CagriReddi(QStringLiteral("Kargo %1 tarihinde teslim alınmış.").arg(tarihMetni(kargo.at(1).toDate())));
-    if (gun < kargo.at(0).toDate())
-        throw CagriReddi(QStringLiteral("Teslim Tarihi, Gönderim Tarihinden (%1) önce olamaz.")
-                             .arg(tarihMetni(kargo.at(0).toDate())));
-    calistir(tr, QStringLiteral("UPDATE SERVIS_KARGO SET TESLIM_TARIHI = ? WHERE ID = ?"), {gun, kargoId});
-    kargoVarisiniYaz(tr, okunan.id);
-    tr.commit();
+    cagriKilitliyken(con, okunan, [&](SqlTransaction &tr) {
+        const QVariantList kargo = ilkSatir(
+            tr,
+            QStringLiteral("SELECT GONDERIM_TARIHI, TESLIM_TARIHI FROM SERVIS_KARGO WHERE ID = ? AND SERVIS_ID = ?"),
+            {kargoId, okunan.id});
+        if (kargo.isEmpty())
+            throw CagriReddi(
+                QStringLiteral("Kargo kaydı bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir."));
+        if (kargo.at(1).isValid() && !kargo.at(1).isNull())
+            throw CagriReddi(
+                QStringLiteral("Kargo %1 tarihinde teslim alınmış.").arg(tarihMetni(kargo.at(1).toDate())));
+        if (gun < kargo.at(0).toDate())
+            throw CagriReddi(QStringLiteral("Teslim Tarihi, Gönderim Tarihinden (%1) önce olamaz.")
+                                 .arg(tarihMetni(kargo.at(0).toDate())));
+        calistir(tr, QStringLiteral("UPDATE SERVIS_KARGO SET TESLIM_TARIHI = ? WHERE ID = ?"), {gun, kargoId});
+        kargoVarisiniYaz(tr, okunan.id);
+    });
 }
 
 // --- Closing ----------------------------------------------------------------------------
@@ -418,24 +392,23 @@ void kapat(SqlConnection &con, const Cagri &okunan, int durumId, const QString &
     const QDateTime an = simdi();
     SqlTransaction tr(con);
     const Durum durum = kapanisDurumu(tr, durumId);
-    ayniMiKontrolEt(tr, okunan, durumId, okunan.teknisyenId, true);
-    if (kapanis.sfNo > 0)
-        formYaz(tr, okunan, kapanis.sfNo, an.date());
-    else if (kapanis.formZorunlu
-             && ilkSatir(tr, QStringLiteral("SELECT FIRST 1 ID FROM SF_DEFTER_HAREKET WHERE SERVIS_ID = ?"),
-                         {okunan.id})
-                    .isEmpty())
-        throw CagriReddi(QStringLiteral("Servis Formu No Alanı Dolu Olmalıdır."));
-    if (!kapanis.kargoOnaylandi) {
-        const QVariantList yolda =
-            ilkSatir(tr,
-                     QStringLiteral("SELECT COUNT(*) FROM SERVIS_KARGO WHERE SERVIS_ID = ? AND TESLIM_TARIHI IS NULL"),
-                     {okunan.id});
-        const int sayi = yolda.value(0).toInt();
-        if (sayi > 0)
-            throw AcikKargoVar(QStringLiteral("Çağrının teslim alınmamış %1 kargo gönderimi var.").arg(sayi));
-    }
-    kapanisYaz(tr, okunan, durum, an, yapilanIslem, kullaniciId);
+    degisikligiYaz(tr, okunan, kapanisDegisikligi(okunan, durum, an, yapilanIslem), an, kullaniciId, [&] {
+        if (kapanis.sfNo > 0)
+            formYaz(tr, okunan, kapanis.sfNo, an.date());
+        else if (kapanis.formZorunlu
+                 && ilkSatir(tr, QStringLiteral("SELECT FIRST 1 ID FROM SF_DEFTER_HAREKET WHERE SERVIS_ID = ?"),
+                             {okunan.id})
+                        .isEmpty())
+            throw CagriReddi(QStringLiteral("Servis Formu No Alanı Dolu Olmalıdır."));
+        if (!kapanis.kargoOnaylandi) {
+            const QVariantList yolda = ilkSatir(
+                tr, QStringLiteral("SELECT COUNT(*) FROM SERVIS_KARGO WHERE SERVIS_ID = ? AND TESLIM_TARIHI IS NULL"),
+                {okunan.id});
+            const int sayi = yolda.value(0).toInt();
+            if (sayi > 0)
+                throw AcikKargoVar(QStringLiteral("Çağrının teslim alınmamış %1 kargo gönderimi var.").arg(sayi));
+        }
+    });
     tr.commit();
 }
 

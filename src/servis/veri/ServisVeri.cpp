@@ -39,6 +39,9 @@ const QString CagriSql = QStringLiteral(
     "  LEFT JOIN KOD_CAGRI_DURUM D ON D.ID = S.DURUM_ID\n"
     "WHERE S.ID = ?");
 
+// SERVIS_DURUM_GECMIS.ACIKLAMA holds this many characters.
+constexpr int GecmisNotuUzunlugu = 1000;
+
 const QString GecmisEkleSql = QStringLiteral(
     "INSERT INTO SERVIS_DURUM_GECMIS (SERVIS_ID, ISLEM, DURUM_ID, TARIH, PERSONEL_ID, TEKNISYEN_ID, ACIKLAMA) "
     "VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -90,6 +93,22 @@ void calistir(SqlTransaction &tr, const QString &sql, const QVariantList &degerl
     for (int i = 0; i < degerler.size(); ++i)
         st.bind(i, degerler.at(i));
     st.execute();
+}
+
+void oku(SqlConnection &con, const QString &sql, const QVariantList &degerler,
+         const std::function<void(SqlStatement &)> &satir)
+{
+    SqlTransaction tr(con, SqlTransaction::Mode::ReadOnly);
+    {
+        SqlStatement st(tr);
+        st.prepare(sql);
+        for (int i = 0; i < degerler.size(); ++i)
+            st.bind(i, degerler.at(i));
+        st.execute();
+        while (st.next())
+            satir(st);
+    }
+    tr.commit();
 }
 
 std::optional<Durum> durumBul(SqlTransaction &tr, const QVariant &id)
@@ -184,12 +203,50 @@ void ayniMiKontrolEt(SqlTransaction &tr, const Cagri &okunan, const QVariant &he
         throw RecordConflictError(CagriDegisti, farklar, false);
 }
 
+QVariant gecmisNotu(const QString &notu)
+{
+    QString metin = notu.trimmed();
+    if (metin.size() > GecmisNotuUzunlugu) {
+        qsizetype kesme = GecmisNotuUzunlugu - 1;
+        if (metin.at(kesme - 1).isHighSurrogate())
+            --kesme;
+        metin = metin.left(kesme).trimmed() + QChar(0x2026);
+    }
+    return metin.isEmpty() ? QVariant() : QVariant(metin);
+}
+
 void gecmisYaz(SqlTransaction &tr, int servisId, Islem islem, const QVariant &durumId, const QDateTime &an,
                const QVariant &kullaniciId, const QVariant &teknisyenId, const QString &notu)
 {
     calistir(tr, GecmisEkleSql,
              {servisId, int(islem), durumId, an, dolu(kullaniciId) ? kullaniciId : QVariant(),
-              dolu(teknisyenId) ? teknisyenId : QVariant(), bosIseNull(notu)});
+              dolu(teknisyenId) ? teknisyenId : QVariant(), gecmisNotu(notu)});
+}
+
+void acikOlmali(const Cagri &okunan)
+{
+    if (okunan.kapali())
+        throw CagriReddi(KapaliCagri);
+}
+
+void degisikligiYaz(SqlTransaction &tr, const Cagri &okunan, const CagriDegisikligi &degisiklik,
+                    const QDateTime &an, const QVariant &kullaniciId, const std::function<void()> &kilitAltinda)
+{
+    ayniMiKontrolEt(tr, okunan, degisiklik.durumId, degisiklik.teknisyenId, degisiklik.kapali);
+    if (kilitAltinda)
+        kilitAltinda();
+    calistir(tr, QStringLiteral("UPDATE SERVIS SET %1 WHERE ID = ?").arg(degisiklik.alanlar),
+             degisiklik.degerler + QVariantList{okunan.id});
+    gecmisYaz(tr, okunan.id, degisiklik.islem, degisiklik.durumId, an, kullaniciId, degisiklik.teknisyenId,
+              degisiklik.notu);
+}
+
+void cagriKilitliyken(SqlConnection &con, const Cagri &okunan, const std::function<void(SqlTransaction &)> &yaz)
+{
+    SqlTransaction tr(con);
+    ayniMiKontrolEt(tr, okunan, okunan.durumId, okunan.teknisyenId, okunan.kapali());
+    yaz(tr);
+    tr.commit();
 }
 
 } // namespace ic
@@ -342,8 +399,7 @@ Cagri cagriOku(SqlConnection &con, int id)
 void durumDegistir(SqlConnection &con, const Cagri &okunan, int durumId, const QString &notu,
                    const QVariant &kullaniciId)
 {
-    if (okunan.kapali())
-        throw CagriReddi(KapaliCagri);
+    acikOlmali(okunan);
     const QDateTime an = simdi();
     SqlTransaction tr(con);
     const std::optional<Durum> durum = durumBul(tr, durumId);
@@ -359,18 +415,18 @@ void durumDegistir(SqlConnection &con, const Cagri &okunan, int durumId, const Q
         throw CagriReddi(QStringLiteral("\"%1\" durumu için önce \"Teknisyen Ata\" ile bir teknisyen "
                                         "atanmalıdır.")
                              .arg(durum->ad));
-    ayniMiKontrolEt(tr, okunan, durumId, okunan.teknisyenId, false);
-    calistir(tr, QStringLiteral("UPDATE SERVIS SET DURUM_ID = ?, DURUM_TARIHI = ?, HEDEF_TARIH = ? WHERE ID = ?"),
-             {durum->id, an, hedefTarih(an, *durum), okunan.id});
-    gecmisYaz(tr, okunan.id, IslemDurum, durum->id, an, kullaniciId, okunan.teknisyenId, notu);
+    degisikligiYaz(tr, okunan,
+                   {IslemDurum, durum->id, okunan.teknisyenId, false,
+                    QStringLiteral("DURUM_ID = ?, DURUM_TARIHI = ?, HEDEF_TARIH = ?"),
+                    {durum->id, an, hedefTarih(an, *durum)}, notu},
+                   an, kullaniciId);
     tr.commit();
 }
 
 void teknisyenAta(SqlConnection &con, const Cagri &okunan, const QVariant &teknisyenId, const QString &notu,
                   const QVariant &kullaniciId)
 {
-    if (okunan.kapali())
-        throw CagriReddi(KapaliCagri);
+    acikOlmali(okunan);
     if (!dolu(teknisyenId))
         throw CagriReddi(QStringLiteral("Teknisyen Alanı Dolu Olmalıdır."));
     if (ayniAnahtar(okunan.teknisyenId, teknisyenId))
@@ -382,16 +438,14 @@ void teknisyenAta(SqlConnection &con, const Cagri &okunan, const QVariant &tekni
     std::optional<Durum> atanmis;
     if (ayniAnahtar(okunan.durumId, acilisDurumu(tr).id))
         atanmis = atanmisDurumu(tr);
-    const QVariant yeniDurum = atanmis ? QVariant(atanmis->id) : okunan.durumId;
-    ayniMiKontrolEt(tr, okunan, yeniDurum, teknisyenId, false);
-    if (atanmis)
-        calistir(tr,
-                 QStringLiteral("UPDATE SERVIS SET PERSONEL_ID = ?, DURUM_ID = ?, DURUM_TARIHI = ?, "
-                                "HEDEF_TARIH = ? WHERE ID = ?"),
-                 {teknisyenId, atanmis->id, an, hedefTarih(an, *atanmis), okunan.id});
-    else
-        calistir(tr, QStringLiteral("UPDATE SERVIS SET PERSONEL_ID = ? WHERE ID = ?"), {teknisyenId, okunan.id});
-    gecmisYaz(tr, okunan.id, IslemTeknisyen, yeniDurum, an, kullaniciId, teknisyenId, notu);
+    CagriDegisikligi degisiklik{IslemTeknisyen, okunan.durumId, teknisyenId, false,
+                                QStringLiteral("PERSONEL_ID = ?"), {teknisyenId}, notu};
+    if (atanmis) {
+        degisiklik.durumId = atanmis->id;
+        degisiklik.alanlar += QStringLiteral(", DURUM_ID = ?, DURUM_TARIHI = ?, HEDEF_TARIH = ?");
+        degisiklik.degerler << atanmis->id << an << hedefTarih(an, *atanmis);
+    }
+    degisikligiYaz(tr, okunan, degisiklik, an, kullaniciId);
     tr.commit();
 }
 
@@ -401,9 +455,8 @@ void kapat(SqlConnection &con, const Cagri &okunan, int durumId, const QString &
     kapanisKontrolu(okunan, yapilanIslem);
     const QDateTime an = simdi();
     SqlTransaction tr(con);
-    const std::optional<Durum> durum = kapanisDurumu(tr, durumId);
-    ayniMiKontrolEt(tr, okunan, durumId, okunan.teknisyenId, true);
-    kapanisYaz(tr, okunan, *durum, an, yapilanIslem, kullaniciId);
+    const Durum durum = kapanisDurumu(tr, durumId);
+    degisikligiYaz(tr, okunan, kapanisDegisikligi(okunan, durum, an, yapilanIslem), an, kullaniciId);
     tr.commit();
 }
 
@@ -425,14 +478,12 @@ Durum kapanisDurumu(SqlTransaction &tr, int durumId)
     return *durum;
 }
 
-void kapanisYaz(SqlTransaction &tr, const Cagri &okunan, const Durum &durum, const QDateTime &an,
-                const QString &yapilanIslem, const QVariant &kullaniciId)
+CagriDegisikligi kapanisDegisikligi(const Cagri &okunan, const Durum &durum, const QDateTime &an,
+                                    const QString &yapilanIslem)
 {
-    calistir(tr,
-             QStringLiteral("UPDATE SERVIS SET DURUM_ID = ?, DURUM_TARIHI = ?, HEDEF_TARIH = NULL, "
-                            "KAPANIS_TARIHI = ?, YAPILAN_ISLEM = ? WHERE ID = ?"),
-             {durum.id, an, an, yapilanIslem.trimmed(), okunan.id});
-    gecmisYaz(tr, okunan.id, IslemKapandi, durum.id, an, kullaniciId, okunan.teknisyenId, yapilanIslem);
+    return {IslemKapandi, durum.id, okunan.teknisyenId, true,
+            QStringLiteral("DURUM_ID = ?, DURUM_TARIHI = ?, HEDEF_TARIH = NULL, KAPANIS_TARIHI = ?, YAPILAN_ISLEM = ?"),
+            {durum.id, an, an, yapilanIslem.trimmed()}, yapilanIslem};
 }
 
 } // namespace ic
@@ -444,46 +495,40 @@ void yenidenAc(SqlConnection &con, const Cagri &okunan, const QString &notu, con
     const QDateTime an = simdi();
     SqlTransaction tr(con);
     const Durum durum = acilisDurumu(tr);
-    ayniMiKontrolEt(tr, okunan, durum.id, okunan.teknisyenId, false);
-    calistir(tr,
-             QStringLiteral("UPDATE SERVIS SET DURUM_ID = ?, DURUM_TARIHI = ?, HEDEF_TARIH = ?, "
-                            "KAPANIS_TARIHI = NULL WHERE ID = ?"),
-             {durum.id, an, hedefTarih(an, durum), okunan.id});
-    gecmisYaz(tr, okunan.id, IslemYenidenAcildi, durum.id, an, kullaniciId, okunan.teknisyenId, notu);
+    degisikligiYaz(tr, okunan,
+                   {IslemYenidenAcildi, durum.id, okunan.teknisyenId, false,
+                    QStringLiteral("DURUM_ID = ?, DURUM_TARIHI = ?, HEDEF_TARIH = ?, KAPANIS_TARIHI = NULL"),
+                    {durum.id, an, hedefTarih(an, durum)}, notu},
+                   an, kullaniciId);
     tr.commit();
 }
 
 QList<Durum> durumlar(SqlConnection &con)
 {
-    SqlTransaction tr(con, SqlTransaction::Mode::ReadOnly);
-    SqlStatement st(tr);
-    st.prepare(QStringLiteral("SELECT ID, AD, SURE, KAPATIR FROM KOD_CAGRI_DURUM WHERE AKTIF = 1 ORDER BY ID"));
-    st.execute();
     QList<Durum> liste;
-    while (st.next())
-        liste.append(Durum{st.value(0).toInt(), st.value(1).toString(), st.value(2).toInt(), st.value(3).toInt() == 1});
-    tr.commit();
+    oku(con, QStringLiteral("SELECT ID, AD, SURE, KAPATIR FROM KOD_CAGRI_DURUM WHERE AKTIF = 1 ORDER BY ID"), {},
+        [&liste](SqlStatement &st) {
+            liste.append(
+                Durum{st.value(0).toInt(), st.value(1).toString(), st.value(2).toInt(), st.value(3).toInt() == 1});
+        });
     return liste;
 }
 
 QList<GecmisSatiri> gecmisOku(SqlConnection &con, int servisId)
 {
-    SqlTransaction tr(con, SqlTransaction::Mode::ReadOnly);
-    SqlStatement st(tr);
-    st.prepare(QStringLiteral("SELECT G.TARIH, G.ISLEM, D.AD, P.AD_SOYAD, T.AD_SOYAD, G.ACIKLAMA\n"
-                              "FROM SERVIS_DURUM_GECMIS G\n"
-                              "  LEFT JOIN KOD_CAGRI_DURUM D ON D.ID = G.DURUM_ID\n"
-                              "  LEFT JOIN PERSONEL P ON P.ID = G.PERSONEL_ID\n"
-                              "  LEFT JOIN PERSONEL T ON T.ID = G.TEKNISYEN_ID\n"
-                              "WHERE G.SERVIS_ID = ?\n"
-                              "ORDER BY G.TARIH, G.ID"));
-    st.bind(0, servisId);
-    st.execute();
     QList<GecmisSatiri> satirlar;
-    while (st.next())
-        satirlar.append(GecmisSatiri{st.value(0).toDateTime(), st.value(1).toInt(), st.value(2).toString(),
-                                     st.value(3).toString(), st.value(4).toString(), st.value(5).toString()});
-    tr.commit();
+    oku(con,
+        QStringLiteral("SELECT G.TARIH, G.ISLEM, D.AD, P.AD_SOYAD, T.AD_SOYAD, G.ACIKLAMA\n"
+                       "FROM SERVIS_DURUM_GECMIS G\n"
+                       "  LEFT JOIN KOD_CAGRI_DURUM D ON D.ID = G.DURUM_ID\n"
+                       "  LEFT JOIN PERSONEL P ON P.ID = G.PERSONEL_ID\n"
+                       "  LEFT JOIN PERSONEL T ON T.ID = G.TEKNISYEN_ID\n"
+                       "WHERE G.SERVIS_ID = ?\n"
+                       "ORDER BY G.TARIH, G.ID"),
+        {servisId}, [&satirlar](SqlStatement &st) {
+            satirlar.append(GecmisSatiri{st.value(0).toDateTime(), st.value(1).toInt(), st.value(2).toString(),
+                                         st.value(3).toString(), st.value(4).toString(), st.value(5).toString()});
+        });
     return satirlar;
 }
 
@@ -549,24 +594,18 @@ QVariantHash listeParametreleri(const ListeFiltresi &filtre, const QDateTime &an
 Ozet acikCagriOzeti(SqlConnection &con, const QDateTime &an)
 {
     Ozet ozet;
-    SqlTransaction tr(con, SqlTransaction::Mode::ReadOnly);
-    {
-        SqlStatement st(tr);
-        st.prepare(QStringLiteral("SELECT S.DURUM_ID, MAX(D.AD), COUNT(*),\n"
-                                  "  SUM(IIF(S.HEDEF_TARIH < ?, 1, 0))\n"
-                                  "FROM SERVIS S LEFT JOIN KOD_CAGRI_DURUM D ON D.ID = S.DURUM_ID\n"
-                                  "WHERE S.KAPANIS_TARIHI IS NULL\n"
-                                  "GROUP BY S.DURUM_ID ORDER BY S.DURUM_ID"));
-        st.bind(0, an);
-        st.execute();
-        while (st.next()) {
+    oku(con,
+        QStringLiteral("SELECT S.DURUM_ID, MAX(D.AD), COUNT(*),\n"
+                       "  SUM(IIF(S.HEDEF_TARIH < ?, 1, 0))\n"
+                       "FROM SERVIS S LEFT JOIN KOD_CAGRI_DURUM D ON D.ID = S.DURUM_ID\n"
+                       "WHERE S.KAPANIS_TARIHI IS NULL\n"
+                       "GROUP BY S.DURUM_ID ORDER BY S.DURUM_ID"),
+        {an}, [&ozet](SqlStatement &st) {
             const int sayi = st.value(2).toInt();
             ozet.durumlar.append(DurumSayisi{st.value(0), st.value(1).toString(), sayi});
             ozet.toplam += sayi;
             ozet.gecikmis += st.value(3).toInt();
-        }
-    }
-    tr.commit();
+        });
     return ozet;
 }
 
