@@ -14,6 +14,30 @@ namespace {
 const QColor CubukRengi(70, 130, 200);
 const QColor GecikmisRengi(210, 60, 60);
 constexpr int SatirYuksekligi = 22;
+constexpr int EnKisaSatir = 12;
+
+// The chart's place in the layout; it paints itself, so it is painted again wherever the
+// layout moves it. Clicks go through to the summary, which knows the bars.
+class GrafikAlani : public QWidget
+{
+public:
+    explicit GrafikAlani(TAcikCagrilar *ozet) : QWidget(ozet), m_ozet(ozet)
+    {
+        setObjectName(QStringLiteral("pnlGrafik"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.translate(-pos());
+        m_ozet->cubuklariCiz(p);
+    }
+
+private:
+    TAcikCagrilar *m_ozet;
+};
 
 } // namespace
 
@@ -22,13 +46,19 @@ TAcikCagrilar::TAcikCagrilar(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("AcikCagrilar"));
     auto *dikey = new QVBoxLayout(this);
     dikey->setContentsMargins(6, 6, 6, 6);
+    dikey->setSpacing(8);
+    // The widget is never smaller than its header, its bars and its button together.
+    dikey->setSizeConstraint(QLayout::SetMinimumSize);
     lblOzet = yeni<QLabel>("lblOzet", this);
-    lblOzet->setWordWrap(true);
+    // Short lines of counts: unwrapped, the header asks for exactly the height it paints.
+    lblOzet->setWordWrap(false);
     dikey->addWidget(lblOzet);
+    pnlGrafik = new GrafikAlani(this);
+    pnlGrafik->setMinimumSize(228, cubukSayisi() * SatirYuksekligi);
+    dikey->addWidget(pnlGrafik);
     dikey->addStretch(1);
     btnYenile = dugme(this, "btnOzetYenile", QStringLiteral("Yenile"), QStyle::SP_BrowserReload);
     dikey->addWidget(btnYenile, 0, Qt::AlignRight);
-    setMinimumWidth(240);
     connect(btnYenile, &QPushButton::clicked, this, &TAcikCagrilar::yenile);
 }
 
@@ -44,8 +74,10 @@ void TAcikCagrilar::yenile()
         m_ozet = Servis::Ozet();
         lblOzet->setText(QStringLiteral("Açık çağrılar okunamadı."));
     }
-    setMinimumHeight(lblOzet->sizeHint().height() + 60 + cubukSayisi() * SatirYuksekligi);
-    update();
+    pnlGrafik->setMinimumHeight(cubukSayisi() * SatirYuksekligi);
+    // The header may have grown a line: the bars move below it before they are painted.
+    layout()->activate();
+    pnlGrafik->update();
 }
 
 int TAcikCagrilar::cubukSayisi() const
@@ -53,22 +85,20 @@ int TAcikCagrilar::cubukSayisi() const
     return int(m_ozet.durumlar.size()) + 1;
 }
 
-QRect TAcikCagrilar::grafikAlani() const
+int TAcikCagrilar::satirYuksekligi() const
 {
-    const int ust = lblOzet->geometry().bottom() + 8;
-    return QRect(8, ust, width() - 16, cubukSayisi() * SatirYuksekligi);
+    return qBound(EnKisaSatir, pnlGrafik->height() / cubukSayisi(), SatirYuksekligi);
 }
 
 QRect TAcikCagrilar::cubukAlani(int cubuk) const
 {
-    const QRect alan = grafikAlani();
-    return QRect(alan.left(), alan.top() + cubuk * SatirYuksekligi, alan.width(), SatirYuksekligi - 4);
+    const QRect alan = pnlGrafik->geometry().adjusted(2, 0, -2, 0);
+    const int satir = satirYuksekligi();
+    return QRect(alan.left(), alan.top() + cubuk * satir, alan.width(), satir - 4);
 }
 
-void TAcikCagrilar::paintEvent(QPaintEvent *event)
+void TAcikCagrilar::cubuklariCiz(QPainter &p) const
 {
-    QWidget::paintEvent(event);
-    QPainter p(this);
     int enBuyuk = qMax(1, m_ozet.gecikmis);
     for (const Servis::DurumSayisi &d : m_ozet.durumlar)
         enBuyuk = qMax(enBuyuk, d.sayi);

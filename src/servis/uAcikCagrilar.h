@@ -7,11 +7,13 @@
 #include <QWidget>
 
 class QLabel;
+class QPainter;
 class QPushButton;
 
 // "Açık Çağrılar": how many calls are open in each state and how many are late, with a
 // small painted bar chart. A bar opens the call list filtered to its state; the late bar
-// (drawn last, in red) the late calls.
+// (drawn last, in red) the late calls. The header, the chart and "Yenile" are laid out
+// one under the other, so the chart starts below the header whatever its size.
 class TAcikCagrilar : public QWidget
 {
     Q_OBJECT
@@ -26,8 +28,11 @@ public:
     // The bar of each state in order, then the late bar; in this widget's coordinates.
     int cubukSayisi() const;
     QRect cubukAlani(int cubuk) const;
+    // Paints the bars (the chart's child paints them in its own rectangle).
+    void cubuklariCiz(QPainter &p) const;
 
     QLabel *lblOzet;
+    QWidget *pnlGrafik;
     QPushButton *btnYenile;
 
 Q_SIGNALS:
@@ -35,11 +40,10 @@ Q_SIGNALS:
     void gecikenlerSecildi();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QRect grafikAlani() const;
+    int satirYuksekligi() const;
 
     Servis::Ozet m_ozet;
 };

@@ -6,6 +6,7 @@
 #include "controls/widgets/DateEdit.h"
 #include "controls/widgets/LookupComboBox.h"
 #include "data/uDmGenel.h"
+#include "servis/uAkisDuzeni.h"
 #include "servis/uServisOrtak.h"
 #include "servis/veri/ServisIs.h"
 #include "servis/veri/ServisVeri.h"
@@ -100,27 +101,27 @@ TCagriListesi::TCagriListesi(QWidget *parent) : QWidget(parent)
     dikey->setContentsMargins(4, 4, 4, 4);
 
     pnlFiltre = yeni<QWidget>("pnlFiltre", this);
-    // Two rows: the quick filters, then the date range, technician and state.
-    auto *satirlar = new QVBoxLayout(pnlFiltre);
-    satirlar->setContentsMargins(0, 0, 0, 0);
-    auto *filtreler = new QHBoxLayout;
-    auto *secimler = new QHBoxLayout;
-    satirlar->addLayout(filtreler);
-    satirlar->addLayout(secimler);
-    btnAcik = hizliFiltre(this, "btnAcik", QStringLiteral("Açık"));
+    // The filters flow: one line in a wide window, as many as it takes in a narrow one,
+    // each control whole. A caption stays on the line of the box it names.
+    auto *akis = new TAkisDuzeni(pnlFiltre);
+    akis->setContentsMargins(0, 0, 0, 0);
+    btnAcik = hizliFiltre(pnlFiltre, "btnAcik", QStringLiteral("Açık"));
     btnAcik->setChecked(true);
-    btnBenim = hizliFiltre(this, "btnBenim", QStringLiteral("Benim"));
-    btnGecikenler = hizliFiltre(this, "btnGecikenler", QStringLiteral("Gecikenler"));
-    btnBugun = hizliFiltre(this, "btnBugun", QStringLiteral("Bugün"));
-    cbTarih = yeni<QCheckBox>("cbTarih", this);
+    btnBenim = hizliFiltre(pnlFiltre, "btnBenim", QStringLiteral("Benim"));
+    btnGecikenler = hizliFiltre(pnlFiltre, "btnGecikenler", QStringLiteral("Gecikenler"));
+    btnBugun = hizliFiltre(pnlFiltre, "btnBugun", QStringLiteral("Bugün"));
+    pnlTarih = yeni<QWidget>("pnlTarih", pnlFiltre);
+    cbTarih = yeni<QCheckBox>("cbTarih", pnlTarih);
     cbTarih->setText(QStringLiteral("Tarih Aralığı"));
-    edtTarihBas = yeni<DateEdit>("edtTarihBas", this);
-    edtTarihBit = yeni<DateEdit>("edtTarihBit", this);
+    edtTarihBas = yeni<DateEdit>("edtTarihBas", pnlTarih);
+    edtTarihBit = yeni<DateEdit>("edtTarihBit", pnlTarih);
     const QDate bugun = Servis::simdi().date();
     edtTarihBas->setDate(bugun.addDays(-30));
     edtTarihBit->setDate(bugun);
-    lcTeknisyen = yeni<LookupComboBox>("lcTeknisyen", this);
-    lcDurum = yeni<LookupComboBox>("lcDurum", this);
+    pnlTeknisyen = yeni<QWidget>("pnlTeknisyen", pnlFiltre);
+    lcTeknisyen = yeni<LookupComboBox>("lcTeknisyen", pnlTeknisyen);
+    pnlDurum = yeni<QWidget>("pnlDurum", pnlFiltre);
+    lcDurum = yeni<LookupComboBox>("lcDurum", pnlDurum);
     for (LookupComboBox *lc : {lcTeknisyen, lcDurum}) {
         lc->setKeyField(QStringLiteral("ID"));
         lc->setMinimumWidth(150);
@@ -131,21 +132,19 @@ TCagriListesi::TCagriListesi(QWidget *parent) : QWidget(parent)
     lcDurum->setListFields({QStringLiteral("AD")});
     lcDurum->setListSource(&qryDurum);
     lcDurum->setPlaceholderText(QStringLiteral("Durum"));
-    btnYenile = dugme(this, "btnYenile", QStringLiteral("Yenile"), QStyle::SP_BrowserReload);
-    for (QPushButton *b : {btnAcik, btnBenim, btnGecikenler, btnBugun}) {
-        b->setMinimumWidth(b->sizeHint().width());
-        filtreler->addWidget(b);
-    }
-    filtreler->addWidget(btnYenile);
-    filtreler->addStretch(1);
-    for (QWidget *w : std::initializer_list<QWidget *>{cbTarih, edtTarihBas, edtTarihBit}) {
-        w->setMinimumWidth(w->sizeHint().width());
-        secimler->addWidget(w);
-    }
-    secimler->addWidget(new QLabel(QStringLiteral("Teknisyen:"), this));
-    secimler->addWidget(lcTeknisyen, 1);
-    secimler->addWidget(new QLabel(QStringLiteral("Durum:"), this));
-    secimler->addWidget(lcDurum, 1);
+    btnYenile = dugme(pnlFiltre, "btnYenile", QStringLiteral("Yenile"), QStyle::SP_BrowserReload);
+    const auto grup = [](QWidget *pnl, std::initializer_list<QWidget *> parcalar) {
+        auto *yatay = new QHBoxLayout(pnl);
+        yatay->setContentsMargins(0, 0, 0, 0);
+        for (QWidget *w : parcalar)
+            yatay->addWidget(w);
+    };
+    grup(pnlTarih, {cbTarih, edtTarihBas, edtTarihBit});
+    grup(pnlTeknisyen, {new QLabel(QStringLiteral("Teknisyen:"), pnlTeknisyen), lcTeknisyen});
+    grup(pnlDurum, {new QLabel(QStringLiteral("Durum:"), pnlDurum), lcDurum});
+    for (QWidget *w : std::initializer_list<QWidget *>{btnAcik, btnBenim, btnGecikenler, btnBugun, pnlTarih,
+                                                       pnlTeknisyen, pnlDurum, btnYenile})
+        akis->addWidget(w);
     dikey->addWidget(pnlFiltre);
 
     grCagri = yeni<DataGrid>("grCagri", this);
@@ -231,7 +230,8 @@ void TCagriListesi::setSabitTeknisyen(const QVariant &personelId)
     m_sabitTeknisyen = personelId;
     const bool serbest = !personelId.isValid();
     btnBenim->setVisible(serbest);
-    lcTeknisyen->setVisible(serbest);
+    // The caption goes with its box.
+    pnlTeknisyen->setVisible(serbest);
 }
 
 void TCagriListesi::setFiltre(bool acik, bool gecikenler, const QVariant &durumId)

@@ -46,16 +46,19 @@ public:
     DataSet qryTeknisyen{this};
     DataSet qryDurum{this};
 
-    // The quick filters' row.
+    // The quick filters: they flow onto as many lines as the width needs.
     QWidget *pnlFiltre;
     QPushButton *btnAcik;
     QPushButton *btnBenim;
     QPushButton *btnGecikenler;
     QPushButton *btnBugun;
+    QWidget *pnlTarih;
     QCheckBox *cbTarih;
     DateEdit *edtTarihBas;
     DateEdit *edtTarihBit;
+    QWidget *pnlTeknisyen;
     LookupComboBox *lcTeknisyen;
+    QWidget *pnlDurum;
     LookupComboBox *lcDurum;
     QPushButton *btnYenile;
     DataGrid *grCagri;

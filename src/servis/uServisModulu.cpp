@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -107,8 +108,15 @@ TfrmServis::TfrmServis(QWidget *parent) : QWidget(parent)
     auto *cagriDuzeni = new QVBoxLayout(syfCagri);
     btnListeyeDon = dugme(syfCagri, "btnListeyeDon", QStringLiteral("Çağrı Listesi"), QStyle::SP_ArrowBack);
     cagriDuzeni->addWidget(btnListeyeDon, 0, Qt::AlignLeft);
-    frmCagri = new TfrmCagri(syfCagri);
-    cagriDuzeni->addWidget(frmCagri, 1);
+    // The call's page holds the most; in a small window it scrolls rather than making the
+    // main window wider than the screen.
+    auto *cagriAlani = new QScrollArea(syfCagri);
+    cagriAlani->setObjectName(QStringLiteral("sbCagri"));
+    cagriAlani->setFrameShape(QFrame::NoFrame);
+    cagriAlani->setWidgetResizable(true);
+    frmCagri = new TfrmCagri;
+    cagriAlani->setWidget(frmCagri);
+    cagriDuzeni->addWidget(cagriAlani, 1);
     dikey->addWidget(Sayfa);
 
     connect(frmCagriListesi, &TCagriListesi::cagriSecildi, this, &TfrmServis::cagriGoster);
