@@ -230,6 +230,7 @@ bool TfrmCagri::goster(int servisId)
 {
     if (!DmGenel)
         return false;
+    const int onceki = m_cagri.id;
     try {
         m_cagri = Servis::cagriOku(DmGenel->con, servisId);
         if (cbYeniDurum->count() == 0)
@@ -238,6 +239,8 @@ bool TfrmCagri::goster(int servisId)
         SetHataGoster(hata, CagriOkunamadi);
         return false;
     }
+    if (onceki != m_cagri.id)
+        girdileriDegistir(onceki, m_cagri.id);
     const Servis::Cagri &c = m_cagri;
     const QDateTime an = Servis::simdi();
     lblBaslik->setText(QStringLiteral("Çağrı No: %1").arg(c.no));
@@ -302,6 +305,24 @@ bool TfrmCagri::goster(int servisId)
         SetHataGoster(hata, CagriOkunamadi);
     }
     return true;
+}
+
+void TfrmCagri::girdileriDegistir(int giden, int gelen)
+{
+    const QList<QLineEdit *> satirlar{edtDurumNotu, edtKapanisSfNo, edtYenidenAcNotu, edtSfNo, edtTakipNo};
+    QStringList girilen;
+    for (QLineEdit *e : satirlar)
+        girilen << e->text();
+    girilen << edtYapilanIslem->toPlainText();
+    bool dolu = false;
+    for (const QString &metin : std::as_const(girilen))
+        dolu = dolu || !metin.trimmed().isEmpty();
+    if (giden > 0 && dolu)
+        m_taslaklar.insert(giden, girilen);
+    const QStringList geri = m_taslaklar.take(gelen);
+    for (int i = 0; i < satirlar.size(); ++i)
+        satirlar.at(i)->setText(geri.value(i));
+    edtYapilanIslem->setPlainText(geri.value(satirlar.size()));
 }
 
 void TfrmCagri::yenile()
@@ -614,13 +635,13 @@ void TfrmCagri::isSayfalariniGoster()
     for (const Servis::ServisFormu &f : Servis::servisFormlari(con, m_cagri.id))
         formlar << QStringLiteral("%1 (%2)").arg(f.sfNo).arg(f.tarih.toString(TarihBicimi));
     lblFormlar->setText(formlar.isEmpty() ? QStringLiteral("Servis formu yazılmadı") : formlar.join(QStringLiteral(", ")));
+    // The suggestion is this call's technician's next form, or none.
+    edtSfNo->setPlaceholderText(QString());
     if (m_cagri.teknisyenId.isValid() && !m_cagri.teknisyenId.isNull()) {
         lblKalanFormlar->setText(Servis::kalanFormlarMetni(con, m_cagri.teknisyenId, bugun));
-        if (edtSfNo->text().trimmed().isEmpty()) {
-            const int ilk = Servis::ilkBosFormNo(con, m_cagri.teknisyenId, bugun);
-            if (ilk > 0)
-                edtSfNo->setPlaceholderText(QStringLiteral("Sıradaki boş form: %1").arg(ilk));
-        }
+        const int ilk = Servis::ilkBosFormNo(con, m_cagri.teknisyenId, bugun);
+        if (ilk > 0)
+            edtSfNo->setPlaceholderText(QStringLiteral("Sıradaki boş form: %1").arg(ilk));
     } else {
         lblKalanFormlar->setText(QStringLiteral("Çağrıya teknisyen atanmadı"));
     }

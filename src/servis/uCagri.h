@@ -3,6 +3,7 @@
 #include "servis/veri/ServisIs.h"
 #include "servis/veri/ServisVeri.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -128,6 +129,11 @@ private:
     // "Benim Değişikliklerimi Kaydet" on the call as stored. True when it was saved.
     // The change returns false when the user gave it up on a question (nothing saved).
     bool degistir(const std::function<bool(const Servis::Cagri &)> &degisiklik);
+    // Another call comes on show: what was typed for the one leaving is kept for it, and
+    // what was typed for the one coming (if anything) comes back; never one call's text on another.
+    void girdileriDegistir(int giden, int gelen);
 
     Servis::Cagri m_cagri;
+    // A call's unsaved entries, by call, while another call is on show.
+    QHash<int, QStringList> m_taslaklar;
 };

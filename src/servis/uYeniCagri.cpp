@@ -45,6 +45,11 @@ LookupComboBox *secim(QWidget *parent, const char *name, DataSet *liste, const Q
     return lc;
 }
 
+bool anahtarVar(const QVariant &anahtar)
+{
+    return anahtar.isValid() && !anahtar.isNull();
+}
+
 QVariant secilen(const LookupComboBox *lc)
 {
     return lc->text().isEmpty() ? QVariant() : lc->editValue();
@@ -126,11 +131,14 @@ TfrmYeniCagri::TfrmYeniCagri(QWidget *parent) : QWidget(parent)
 
     connect(btnMusteriBul, &QPushButton::clicked, this, &TfrmYeniCagri::btnMusteriBulClick);
     connect(edtMusteriAra, &QLineEdit::returnPressed, this, &TfrmYeniCagri::btnMusteriBulClick);
-    connect(tvMusteri->view(), &QTreeView::clicked, this, [this] {
+    // A customer is chosen by a click or Enter on their node; until then nothing is.
+    const auto agactanSec = [this] {
         const int row = tvMusteri->currentDataSetRow();
         if (row >= 0)
             musteriSec(qryMusteriListe.valueAt(row, qryMusteriListe.fieldIndex(QStringLiteral("ID"))));
-    });
+    };
+    connect(tvMusteri->view(), &QTreeView::clicked, this, agactanSec);
+    connect(tvMusteri->view(), &QTreeView::activated, this, agactanSec);
     connect(btnYeniMusteri, &QPushButton::clicked, this, [] {
         // The customer screen of the main window; back here, the new customer is in the tree.
         if (frmAna) {
@@ -140,8 +148,8 @@ TfrmYeniCagri::TfrmYeniCagri(QWidget *parent) : QWidget(parent)
     });
     connect(lcKisi, &LookupComboBox::editValueEdited, this, [this] {
         const int row = lcKisi->rowOfKey(lcKisi->editValue());
-        if (row >= 0 && edtTelefon->text().trimmed().isEmpty())
-            edtTelefon->setText(qryKisi.valueAt(row, qryKisi.fieldIndex(QStringLiteral("TELEFON"))).toString());
+        if (row >= 0)
+            telefonuYaz(qryKisi.valueAt(row, qryKisi.fieldIndex(QStringLiteral("TELEFON"))).toString());
     });
     connect(lcKurum, &LookupComboBox::editValueChanged, this, &TfrmYeniCagri::sistemleriOku);
     connect(lcSistem, &LookupComboBox::editValueChanged, this, &TfrmYeniCagri::garantiGoster);
@@ -176,19 +184,57 @@ void TfrmYeniCagri::listeleriYenile()
 {
     for (DataSet *q : {&qryMusteriListe, &qryKurum, &qryArizaGrubu, &qryTeknisyen})
         ac(*q);
+    secimiGoster();
+}
+
+void TfrmYeniCagri::secimiGoster()
+{
+    // A data set always stands on a row; the tree shows it only when it is the chosen customer.
+    if (anahtarVar(m_musteriId) && qryMusteriListe.isActive()
+        && qryMusteriListe.locate(QStringLiteral("ID"), m_musteriId))
+        return;
+    tvMusteri->view()->selectionModel()->clear();
+}
+
+bool TfrmYeniCagri::telefonKendiliginden() const
+{
+    const QString telefon = edtTelefon->text().trimmed();
+    return telefon.isEmpty() || telefon == m_otomatikTelefon;
+}
+
+void TfrmYeniCagri::telefonuYaz(const QString &telefon)
+{
+    // Only a number the form filled in itself gives way; a typed one stays.
+    if (!telefonKendiliginden())
+        return;
+    m_otomatikTelefon = telefon.trimmed();
+    edtTelefon->setText(m_otomatikTelefon);
 }
 
 void TfrmYeniCagri::musteriSec(const QVariant &musteriId)
 {
-    m_musteriId = musteriId;
+    m_musteriId = anahtarVar(musteriId) ? musteriId : QVariant();
     edtMusteri->clear();
-    if (musteriId.isValid() && !musteriId.isNull()) {
+    QString telefon;
+    if (m_musteriId.isValid()) {
         if (!qryMusteriListe.isActive())
             ac(qryMusteriListe);
-        if (qryMusteriListe.locate(QStringLiteral("ID"), musteriId))
+        if (qryMusteriListe.isActive() && qryMusteriListe.locate(QStringLiteral("ID"), m_musteriId)) {
             edtMusteri->setText(qryMusteriListe.value(QStringLiteral("MUSTERI_AD")).toString());
+            telefon = qryMusteriListe.value(QStringLiteral("TEL")).toString();
+        }
+    } else {
+        secimiGoster();
     }
     kisileriOku();
+    // A customer with a single contact person: that person is the contact, with their number.
+    if (m_musteriId.isValid() && qryKisi.isActive() && qryKisi.recordCount() == 1) {
+        lcKisi->setEditValue(qryKisi.valueAt(0, qryKisi.fieldIndex(QStringLiteral("ID"))));
+        const QString kisiTelefonu = qryKisi.valueAt(0, qryKisi.fieldIndex(QStringLiteral("TELEFON"))).toString();
+        if (!kisiTelefonu.trimmed().isEmpty())
+            telefon = kisiTelefonu;
+    }
+    telefonuYaz(telefon);
 }
 
 void TfrmYeniCagri::kisileriOku()
@@ -245,8 +291,8 @@ void TfrmYeniCagri::btnMusteriBulClick()
             musteriSec(sahip.musteriId);
             if (sahip.kisiId.isValid())
                 lcKisi->setEditValue(sahip.kisiId);
-            if (edtTelefon->text().trimmed().isEmpty())
-                edtTelefon->setText(aranan);
+            // The number the caller was found by is the one to call back.
+            telefonuYaz(aranan);
             return;
         }
         if (!qryMusteriListe.locate(QStringLiteral("MUSTERI_AD"), aranan, LocateOptions{true, true})) {
@@ -288,8 +334,9 @@ void TfrmYeniCagri::btnKaydetClick()
 void TfrmYeniCagri::temizle()
 {
     edtMusteriAra->clear();
-    musteriSec(QVariant());
     edtTelefon->clear();
+    m_otomatikTelefon.clear();
+    musteriSec(QVariant());
     lcKurum->clear();
     lcSistem->clear();
     lblGaranti->clear();

@@ -18,6 +18,7 @@ class QPushButton;
 // installed system (with its guarantee), the fault group and type, the description, the
 // priority and, when known, the technician. A refused save says what is missing and keeps
 // every entry; a saved call clears the form and is announced with its number.
+// No customer is chosen until the user picks one: the tree highlights the choice or no one.
 class TfrmYeniCagri : public QWidget
 {
     Q_OBJECT
@@ -76,6 +77,12 @@ private:
     void arizaTurleriniOku();
     void garantiGoster();
     void ac(DataSet &query, const QVariantHash &params = {});
+    // The tree highlights the chosen customer, or no one.
+    void secimiGoster();
+    // The phone box is empty or holds a number this form filled in.
+    bool telefonKendiliginden() const;
+    void telefonuYaz(const QString &telefon);
 
     QVariant m_musteriId;
+    QString m_otomatikTelefon;
 };

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -358,6 +359,170 @@ TEST_F(CagriEkrani, TheSummaryCountsOpenCallsAndABarOpensItsList)
     QTest::mouseClick(ozet, Qt::LeftButton, {}, ozet->cubukAlani(2).center());
     EXPECT_EQ(liste()->qryCagri.recordCount(), 2) << "the late bar";
     EXPECT_TRUE(liste()->btnGecikenler->isChecked());
+}
+
+// Whatever customer the customer view stands on, a new call starts with no customer:
+// nothing highlighted in the tree, the contact and system boxes empty. A click chooses;
+// the saved call names the one chosen.
+TEST_F(CagriEkrani, ANewCallStartsWithNoCustomerUntilOneIsPicked)
+{
+    const int ankara = ServisVerisi::ekle(
+        con(), QStringLiteral("MUSTERI"),
+        QStringLiteral("INSERT INTO MUSTERI (PARENT_ID, MUSTERI_AD, TEL) VALUES (-1, 'Ankara Büro Ltd.', '0312 222 33 44')"));
+    for (const char *ad : {"Murat", "Nazlı"})
+        con().execute(QStringLiteral("INSERT INTO KISI (MUSTERI_ID, ADI, SOYADI) VALUES (?, ?, 'Kaya')"),
+                      {ankara, QString::fromUtf8(ad)});
+    ana().show();
+    // The customer view on a customer.
+    ana().dxBarSubItem5Click();
+    ana().dxBarButton25Click();
+    ASSERT_TRUE(DmGenel->qryMusteri.locate(QStringLiteral("ID"), veri.musteri));
+    QCoreApplication::processEvents();
+
+    TfrmYeniCagri *f = yeniCagri();
+    const auto hicKimseSecilmedi = [&](const char *nerede) {
+        SCOPED_TRACE(nerede);
+        QTreeView *agac = f->tvMusteri->view();
+        EXPECT_FALSE(f->secilenMusteri().isValid());
+        EXPECT_FALSE(agac->currentIndex().isValid());
+        EXPECT_TRUE(agac->selectionModel()->selectedIndexes().isEmpty());
+        EXPECT_TRUE(f->edtMusteri->text().isEmpty());
+        EXPECT_TRUE(f->lcKisi->text().isEmpty());
+        EXPECT_TRUE(f->edtTelefon->text().isEmpty());
+        EXPECT_TRUE(f->lcKurum->text().isEmpty());
+        EXPECT_TRUE(f->lcSistem->text().isEmpty());
+        EXPECT_TRUE(f->lblGaranti->text().isEmpty());
+    };
+    komut("btnBarYeniCagri");
+    QCoreApplication::processEvents();
+    hicKimseSecilmedi("opened after the customer view");
+    // Away and back: the customer list is read again and stands on a row again.
+    komut("btnBarCagriListesi");
+    komut("btnBarYeniCagri");
+    QCoreApplication::processEvents();
+    hicKimseSecilmedi("opened again");
+
+    QTreeView *agac = f->tvMusteri->view();
+    const auto tikla = [&](const QString &ad) {
+        const QModelIndexList bulunan =
+            agac->model()->match(agac->model()->index(0, 0), Qt::DisplayRole, ad, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(bulunan.size(), 1) << ad.toStdString();
+        QTest::mouseClick(agac->viewport(), Qt::LeftButton, {}, agac->visualRect(bulunan.first()).center());
+        EXPECT_EQ(agac->currentIndex(), bulunan.first()) << "the choice is what is highlighted";
+    };
+    // A customer with one contact person: the person and their number come with them.
+    tikla(QStringLiteral("Deniz Lojistik A.Ş."));
+    EXPECT_EQ(f->secilenMusteri().toInt(), veri.musteri);
+    EXPECT_EQ(f->edtMusteri->text(), QStringLiteral("Deniz Lojistik A.Ş."));
+    EXPECT_EQ(f->lcKisi->text(), QStringLiteral("Selin Aydın"));
+    EXPECT_EQ(f->edtTelefon->text(), QStringLiteral("0532 111 22 33"));
+    // Another customer with two persons: the customer's own number, the person left to choose.
+    tikla(QStringLiteral("Ankara Büro Ltd."));
+    EXPECT_EQ(f->secilenMusteri().toInt(), ankara);
+    EXPECT_TRUE(f->lcKisi->text().isEmpty());
+    EXPECT_EQ(f->lcKisi->count(), 2);
+    EXPECT_EQ(f->edtTelefon->text(), QStringLiteral("0312 222 33 44"));
+    // A number the user typed is theirs to keep.
+    f->edtTelefon->setText(QStringLiteral("0312 999 88 77"));
+    tikla(QStringLiteral("Deniz Lojistik A.Ş."));
+    EXPECT_EQ(f->edtTelefon->text(), QStringLiteral("0312 999 88 77"));
+
+    sec(f->lcArizaGrubu, QStringLiteral("Kamera Sistemleri"));
+    sec(f->lcArizaTuru, QStringLiteral("Görüntü Gelmiyor"));
+    f->btnKaydet->click();
+    ASSERT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SERVIS")), 1) << sonMesaj().toStdString();
+    const Servis::Cagri c = Servis::cagriOku(con(), sayi(QStringLiteral("SELECT ID FROM SERVIS")));
+    EXPECT_EQ(c.musteriId.toInt(), veri.musteri);
+    EXPECT_EQ(c.musteriAdi, QStringLiteral("Deniz Lojistik A.Ş."));
+    EXPECT_EQ(c.kisiId.toInt(), veri.kisi);
+    EXPECT_EQ(c.telefon, QStringLiteral("0312 999 88 77"));
+    EXPECT_EQ(c.arizaTuru, QStringLiteral("Görüntü Gelmiyor"));
+
+    // The next call starts empty again.
+    komut("btnBarYeniCagri");
+    QCoreApplication::processEvents();
+    hicKimseSecilmedi("after a saved call");
+    ana().hide();
+}
+
+// A long text pasted into "Yapılan İşlem" closes the call whole; the history row keeps
+// its beginning.
+TEST_F(CagriEkrani, ALongPastedWorkTextClosesTheCall)
+{
+    const int id = Servis::cagriAc(con(), veri.cagri(), veri.kullanici).id;
+    con().execute(QStringLiteral("UPDATE AYARLAR SET SF_NO_ISTEGE_BAGLI = 1"));
+    komut("btnBarCagriListesi");
+    servis()->cagriGoster(id);
+    TfrmCagri *f = cagri();
+    QString uzun;
+    for (int i = 1; uzun.size() < 3000; ++i)
+        uzun += QStringLiteral("%1. Işık sensörü değiştirildi, kablo ölçüldü; güç kaynağı şöyle: ĞÜŞİÖÇ ğüşıöç.\n").arg(i);
+    f->edtYapilanIslem->setPlainText(uzun);
+    sec(f->cbKapanisDurumu, QStringLiteral("Tamamlandı"));
+    f->btnKapat->click();
+    ASSERT_TRUE(f->cagri().kapali()) << sonMesaj().toStdString();
+    EXPECT_EQ(Servis::cagriOku(con(), id).yapilanIslem, uzun.trimmed());
+    const QString not_ = con().scalar(QStringLiteral("SELECT ACIKLAMA FROM SERVIS_DURUM_GECMIS WHERE SERVIS_ID = ? "
+                                                     "AND ISLEM = ?"),
+                                      {id, int(Servis::IslemKapandi)})
+                             .toString();
+    EXPECT_LE(not_.size(), 1000);
+    EXPECT_TRUE(not_.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(uzun.startsWith(not_.chopped(1))) << "the beginning of what was typed";
+    EXPECT_EQ(uyarilar().size(), 1);
+}
+
+// Entries typed on one call never show on another; a refused close keeps its entries
+// for its call, and they are there again when the call comes back.
+TEST_F(CagriEkrani, EntriesBelongToTheirCall)
+{
+    con().execute(QStringLiteral("INSERT INTO SF_DEFTERI (PERSONEL_ID, BAS_SAY, BIT_SAY, FORM_SAY, TESLIM_TAR) "
+                                 "VALUES (?, 101, 150, 50, '02.01.2026')"),
+                  {veri.teknisyen1});
+    const int birinci = Servis::cagriAc(con(), veri.cagri(), veri.kullanici).id;
+    Servis::teknisyenAta(con(), Servis::cagriOku(con(), birinci), veri.teknisyen1, QString(), veri.kullanici);
+    const int ikinci = Servis::cagriAc(con(), veri.cagri(), veri.kullanici).id;
+    komut("btnBarCagriListesi");
+    servis()->cagriGoster(birinci);
+    TfrmCagri *f = cagri();
+    EXPECT_EQ(f->edtSfNo->placeholderText(), QStringLiteral("Sıradaki boş form: 101"));
+
+    // Closing without a form number is refused; the entries stay.
+    sec(f->cbKapanisDurumu, QStringLiteral("Tamamlandı"));
+    f->edtYapilanIslem->setPlainText(QStringLiteral("Adaptör değiştirildi."));
+    f->edtDurumNotu->setText(QStringLiteral("Parça sipariş edildi"));
+    f->edtTakipNo->setText(QStringLiteral("YK123"));
+    f->btnKapat->click();
+    EXPECT_EQ(sonMesaj(), QStringLiteral("Kayıt İşlemi Yapılamadı!\r\nServis Formu No Alanı Dolu Olmalıdır."));
+    EXPECT_FALSE(Servis::cagriOku(con(), birinci).kapali());
+    EXPECT_EQ(f->edtYapilanIslem->toPlainText(), QStringLiteral("Adaptör değiştirildi."));
+
+    // Another call from the list: none of it there, nor the first technician's next form.
+    servis()->listeGoster();
+    servis()->cagriGoster(ikinci);
+    ASSERT_EQ(f->cagri().id, ikinci);
+    EXPECT_TRUE(f->edtYapilanIslem->toPlainText().isEmpty());
+    EXPECT_TRUE(f->edtDurumNotu->text().isEmpty());
+    EXPECT_TRUE(f->edtTakipNo->text().isEmpty());
+    EXPECT_TRUE(f->edtSfNo->placeholderText().isEmpty()) << "no technician, no form to suggest";
+    // Closing this one with nothing typed is refused for its own reason.
+    sec(f->cbKapanisDurumu, QStringLiteral("Tamamlandı"));
+    f->btnKapat->click();
+    EXPECT_EQ(sonMesaj(), QStringLiteral("Kayıt İşlemi Yapılamadı!\r\nYapılan İşlem Alanı Dolu Olmalıdır."));
+    EXPECT_FALSE(Servis::cagriOku(con(), ikinci).kapali());
+
+    // Back on the first: its entries are there, and the close goes through with a form.
+    servis()->cagriGoster(birinci);
+    EXPECT_EQ(f->edtYapilanIslem->toPlainText(), QStringLiteral("Adaptör değiştirildi."));
+    EXPECT_EQ(f->edtDurumNotu->text(), QStringLiteral("Parça sipariş edildi"));
+    EXPECT_EQ(f->edtTakipNo->text(), QStringLiteral("YK123"));
+    f->edtKapanisSfNo->setText(QStringLiteral("101"));
+    f->btnKapat->click();
+    const Servis::Cagri kapanan = Servis::cagriOku(con(), birinci);
+    EXPECT_TRUE(kapanan.kapali()) << sonMesaj().toStdString();
+    EXPECT_EQ(kapanan.yapilanIslem, QStringLiteral("Adaptör değiştirildi."));
+    EXPECT_TRUE(f->edtYapilanIslem->toPlainText().isEmpty());
+    EXPECT_FALSE(Servis::cagriOku(con(), ikinci).kapali());
 }
 
 } // namespace
