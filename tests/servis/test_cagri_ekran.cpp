@@ -1,12 +1,14 @@
 // The service-call screens in the running program, as a user walks them: the ribbon tab,
 // "Yeni Çağrı" with its refusals and the phone search, the list with its quick filters and
-// late calls, the call's own page with its changes, and the open-call summary.
+// late calls, the call's own page with its changes, and the open-call summary; and how
+// they are laid out at the sizes a user meets.
 #include "ServisTest.h"
 
 #include "app/uAna.h"
 #include "controls/widgets/AlertManager.h"
 #include "controls/widgets/DataGrid.h"
 #include "controls/widgets/DataTree.h"
+#include "controls/widgets/DateEdit.h"
 #include "controls/widgets/LookupComboBox.h"
 #include "controls/widgets/PageControl.h"
 #include "controls/widgets/TaskDialog.h"
@@ -20,7 +22,9 @@
 #include "support/TestProgram.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +37,25 @@
 namespace {
 
 const QDateTime Simdi(QDate(2026, 5, 18), QTime(10, 0));
+
+// The header with its whole text, apart from every bar; the bars inside the widget and
+// above "Yenile". Checked as soon as the counts are read: a paint may come before the
+// event loop runs again.
+void yerlesimSaglam(const TAcikCagrilar &ozet, const char *boyut)
+{
+    SCOPED_TRACE(boyut);
+    const QRect baslik = ozet.lblOzet->geometry();
+    EXPECT_GE(baslik.height(), ozet.lblOzet->sizeHint().height()) << "the header shows its whole text";
+    const QRect gereken(baslik.topLeft(), ozet.lblOzet->sizeHint());
+    for (int i = 0; i < ozet.cubukSayisi(); ++i) {
+        const QRect cubuk = ozet.cubukAlani(i);
+        EXPECT_FALSE(baslik.intersects(cubuk)) << "bar " << i;
+        EXPECT_FALSE(gereken.intersects(cubuk)) << "bar " << i;
+        EXPECT_TRUE(ozet.rect().contains(cubuk)) << "bar " << i;
+        EXPECT_LT(cubuk.bottom(), ozet.btnYenile->geometry().top()) << "bar " << i;
+        EXPECT_GE(cubuk.height(), 8) << "bar " << i;
+    }
+}
 
 class CagriEkrani : public ::testing::Test
 {
@@ -523,6 +546,98 @@ TEST_F(CagriEkrani, EntriesBelongToTheirCall)
     EXPECT_EQ(kapanan.yapilanIslem, QStringLiteral("Adaptör değiştirildi."));
     EXPECT_TRUE(f->edtYapilanIslem->toPlainText().isEmpty());
     EXPECT_FALSE(Servis::cagriOku(con(), ikinci).kapali());
+}
+
+TEST_F(CagriEkrani, TheSummaryHeaderStaysClearOfTheBarsAtAnySize)
+{
+    // Calls in two states, one of them late.
+    saat.ayarla(Simdi.addSecs(-3 * 3600));
+    Servis::cagriAc(con(), veri.cagri(), veri.kullanici);
+    const int atanan = Servis::cagriAc(con(), veri.cagri(), veri.kullanici).id;
+    Servis::teknisyenAta(con(), Servis::cagriOku(con(), atanan), veri.teknisyen1, QString(), veri.kullanici);
+    saat.ayarla(Simdi);
+    ana().show();
+    QCoreApplication::processEvents();
+    TAcikCagrilar *panel = AcikCagriOzeti();
+    ASSERT_NE(panel, nullptr);
+    const QSize varsayilan = panel->size();
+    ASSERT_FALSE(varsayilan.isEmpty());
+
+    for (const auto &[ad, boyut] : {std::pair{"default size", varsayilan}, std::pair{"small size", QSize(60, 40)}}) {
+        // A summary on show before its counts come, as at the start.
+        TAcikCagrilar ozet;
+        ozet.resize(boyut);
+        ozet.show();
+        QCoreApplication::processEvents();
+        ozet.yenile();
+        ASSERT_EQ(ozet.lblOzet->text(), QStringLiteral("Açık Çağrılar: 2\nGecikmiş: 1"));
+        ASSERT_EQ(ozet.cubukSayisi(), 3);
+        yerlesimSaglam(ozet, ad);
+
+        // Painted where they are said to be: bar colour in the first bar, none in the header.
+        QCoreApplication::processEvents();
+        const QImage resim = ozet.grab().toImage();
+        const auto cubukRengiVar = [&resim](const QRect &alan) {
+            for (int y = alan.top(); y <= alan.bottom(); ++y)
+                for (int x = alan.left(); x <= alan.right(); ++x)
+                    if (resim.pixelColor(x, y) == QColor(70, 130, 200))
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(cubukRengiVar(ozet.cubukAlani(0))) << ad;
+        EXPECT_FALSE(cubukRengiVar(ozet.lblOzet->geometry())) << ad;
+        ozet.hide();
+    }
+    // The docked one, as the program shows it.
+    yerlesimSaglam(*panel, "docked");
+    ana().hide();
+}
+
+TEST_F(CagriEkrani, AtEightHundredPixelsEveryFilterIsWholeAndApart)
+{
+    ana().show();
+    ana().resize(800, 600);
+    komut("btnBarCagriListesi");
+    QCoreApplication::processEvents();
+    EXPECT_LE(ana().minimumSizeHint().width(), 800) << "the main window fits an 800 px screen";
+    EXPECT_LE(ana().width(), 800);
+
+    TCagriListesi *l = liste();
+    QList<QWidget *> kontroller{l->btnAcik, l->btnBenim,    l->btnGecikenler, l->btnBugun, l->cbTarih,
+                                l->edtTarihBas, l->edtTarihBit, l->lcTeknisyen,   l->lcDurum,  l->btnYenile};
+    for (QLabel *etiket : l->pnlFiltre->findChildren<QLabel *>())
+        if (etiket->isVisible())
+            kontroller << etiket;
+    // The part of the main window the list is shown in.
+    const QRect gorunen(servis()->mapTo(&ana(), QPoint()), servis()->size());
+    const QRect pencere = ana().rect().intersected(QRect(ana().pnlAna->mapTo(&ana(), QPoint()), ana().pnlAna->size()));
+    QList<QRect> alanlar;
+    for (QWidget *k : kontroller) {
+        const QString ad = k->objectName().isEmpty() ? static_cast<QLabel *>(k)->text() : k->objectName();
+        SCOPED_TRACE(ad.toStdString());
+        ASSERT_TRUE(k->isVisible());
+        EXPECT_LE(k->sizeHint().width(), k->width()) << "its whole text";
+        EXPECT_LE(k->sizeHint().height(), k->height());
+        const QRect alan(k->mapTo(&ana(), QPoint()), k->size());
+        EXPECT_TRUE(gorunen.contains(alan));
+        EXPECT_TRUE(pencere.contains(alan)) << "inside the window, not under the summary";
+        for (const QRect &diger : std::as_const(alanlar))
+            EXPECT_FALSE(alan.intersects(diger));
+        alanlar << alan;
+    }
+    EXPECT_GT(l->grCagri->height(), 100) << "the calls keep the room below";
+
+    // A technician's own list hides the technician box with its caption.
+    TCagriListesi teknisyenin;
+    teknisyenin.setSabitTeknisyen(veri.teknisyen1);
+    teknisyenin.resize(520, 300);
+    teknisyenin.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(teknisyenin.lcTeknisyen->isVisible());
+    for (const QLabel *etiket : teknisyenin.pnlFiltre->findChildren<QLabel *>())
+        EXPECT_FALSE(etiket->isVisible() && etiket->text() == QStringLiteral("Teknisyen:")) << "no caption without its box";
+    teknisyenin.hide();
+    ana().hide();
 }
 
 } // namespace

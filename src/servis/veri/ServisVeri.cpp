@@ -70,14 +70,20 @@ bool ayniAnahtar(const QVariant &a, const QVariant &b)
     return a.toLongLong() == b.toLongLong();
 }
 
-// Runs a query in `tr` and returns its first row, empty when none.
-QVariantList ilkSatir(SqlTransaction &tr, const QString &sql, const QVariantList &degerler)
+// Prepares `sql` with its values in order and runs it.
+void yurut(SqlStatement &st, const QString &sql, const QVariantList &degerler)
 {
-    SqlStatement st(tr);
     st.prepare(sql);
     for (int i = 0; i < degerler.size(); ++i)
         st.bind(i, degerler.at(i));
     st.execute();
+}
+
+// Runs a query in `tr` and returns its first row, empty when none.
+QVariantList ilkSatir(SqlTransaction &tr, const QString &sql, const QVariantList &degerler)
+{
+    SqlStatement st(tr);
+    yurut(st, sql, degerler);
     QVariantList satir;
     if (st.next()) {
         for (int i = 0; i < st.columnCount(); ++i)
@@ -89,10 +95,7 @@ QVariantList ilkSatir(SqlTransaction &tr, const QString &sql, const QVariantList
 void calistir(SqlTransaction &tr, const QString &sql, const QVariantList &degerler)
 {
     SqlStatement st(tr);
-    st.prepare(sql);
-    for (int i = 0; i < degerler.size(); ++i)
-        st.bind(i, degerler.at(i));
-    st.execute();
+    yurut(st, sql, degerler);
 }
 
 void oku(SqlConnection &con, const QString &sql, const QVariantList &degerler,
@@ -101,10 +104,7 @@ void oku(SqlConnection &con, const QString &sql, const QVariantList &degerler,
     SqlTransaction tr(con, SqlTransaction::Mode::ReadOnly);
     {
         SqlStatement st(tr);
-        st.prepare(sql);
-        for (int i = 0; i < degerler.size(); ++i)
-            st.bind(i, degerler.at(i));
-        st.execute();
+        yurut(st, sql, degerler);
         while (st.next())
             satir(st);
     }
