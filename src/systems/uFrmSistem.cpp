@@ -63,6 +63,7 @@ const QString GarantiSilSql = QStringLiteral("DELETE FROM GARANTI WHERE SISTEM_I
 const QString SistemUrunSilSql = QStringLiteral("DELETE FROM SISTEM_URUN WHERE SISTEM_ID =");
 // Taken for writing first: a system another desktop deleted (or is writing) is not stored over.
 const QString SistemKilitSql = QStringLiteral("SELECT ID FROM SISTEM WHERE ID = ? WITH LOCK");
+const QString UrunVarSql = QStringLiteral("SELECT ID FROM URUN WHERE ID IN (");
 const QString SistemSilSql = QStringLiteral("DELETE FROM SISTEM WHERE ID =");
 // The installation's own rows go with it (its products by the table's cascade); an invoice
 // of it is refused before (it is the firm's record).
@@ -117,6 +118,9 @@ const QString SistemKaydedildi = QStringLiteral(" Sistem Bilgisi Kaydedildi");
 const QString SistemGuncellendi = QStringLiteral(" Sistem Bilgisi Güncellendi");
 const QString SistemBulunamadi =
     QStringLiteral("Sistem Bulunamadı! Başka bir kullanıcı tarafından silinmiş olabilir.");
+const QString SilinmisUrunMesaji =
+    QStringLiteral("Kullanılan ürünlerden %1 artık kayıtlı değil (başka bir ekranda ya da bilgisayarda "
+                   "silinmiş). Satırını \"Ürün Çıkar\" ile çıkarıp yeniden kaydedin.");
 const QString UrunSecilmediMesaji = QStringLiteral("Eklenecek Ürünü Ürün Listesinden Seçiniz.");
 const QString MiktarEksikMesaji = QStringLiteral("Miktar Alanı Dolu Olmalıdır.");
 const QString MiktarGecersizMesaji = QStringLiteral("Miktar Kabul Edilmedi: ");
@@ -650,6 +654,26 @@ void TfrmSistem::btnKaydetUrunClick()
             kilit.execute();
             if (!kilit.next())
                 throw SqlError(SistemBulunamadi);
+        }
+        // A product deleted since its line was picked is named here, not left to the key check.
+        if (!m_urunler.isEmpty()) {
+            QStringList anahtarlar;
+            for (const UrunSatiri &satir : std::as_const(m_urunler))
+                anahtarlar << QString::number(satir.urunId);
+            SqlStatement var(yazma);
+            var.prepare(UrunVarSql + anahtarlar.join(Virgul) + QStringLiteral(")"));
+            var.execute();
+            QSet<qint32> kayitli;
+            while (var.next())
+                kayitli.insert(var.value(0).toInt());
+            QStringList silinmis;
+            for (const UrunSatiri &satir : std::as_const(m_urunler)) {
+                if (!kayitli.contains(satir.urunId))
+                    silinmis << Tirnak + satir.urunAdi + Tirnak;
+            }
+            silinmis.removeDuplicates();
+            if (!silinmis.isEmpty())
+                throw SqlError(SilinmisUrunMesaji.arg(silinmis.join(QStringLiteral(", "))));
         }
         for (const QString &ifade : ifadeler) {
             SqlStatement komut(yazma);

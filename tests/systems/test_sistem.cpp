@@ -3,12 +3,14 @@
 // refusals, deleting, and the product browser's features.
 #include "SistemTest.h"
 
+#include "common/uOrtakIslemler.h"
 #include "controls/data/MemoryTable.h"
 #include "controls/widgets/DataGrid.h"
 #include "controls/widgets/EntryEditor.h"
 #include "controls/widgets/LookupComboBox.h"
 #include "controls/widgets/MemoryGrid.h"
 #include "controls/widgets/NumberEdits.h"
+#include "products/uFrmUrun.h"
 #include "products/uFrmUrunAra.h"
 #include "systems/uFrmFatura.h"
 #include "systems/uFrmSistem.h"
@@ -663,6 +665,46 @@ TEST_F(Sistem, AProductLineTheServerRefusesStoresNoPartOfTheSystem)
     EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SISTEMLER")), turSayisi);
     EXPECT_EQ(urunSatirlari().size(), 3);
     EXPECT_TRUE(view().cbMuadil->isChecked());
+}
+
+// A product deleted on the product view after it was picked here: the save names it and
+// stores nothing, and every line stays for the user to take it out.
+TEST_F(Sistem, AProductDeletedSinceItWasPickedIsNamedAndNothingIsStored)
+{
+    const QString gecici = QStringLiteral("Geçici \"Ağ\" Anahtarı");
+    program.dmGenel->con.execute(
+        QStringLiteral("INSERT INTO URUN (URUN_ADI, AKTIF, STOKTA, DEMIRBAS) VALUES (?, 1, 1, 0)"), {gecici});
+    const int urunId = sayi(QStringLiteral("SELECT ID FROM URUN WHERE URUN_ADI = ?"), {gecici});
+    sistemGir();
+    SetSorguAc(&program.dmGenel->qryUrunStokta, true);
+    urunEkle(DomeKamera, QStringLiteral("4"), QStringLiteral("DK-001"));
+    urunEkle(gecici, QStringLiteral("1"), QStringLiteral("SW-9"));
+    ASSERT_EQ(urunSatirlari().size(), 2);
+
+    // Deleted on the product view: nothing stored holds it yet.
+    TfrmUrunKayit &urun = *ana().frmUrunKayit;
+    ASSERT_TRUE(urun.urunAc(urunId));
+    TaskDialog::queueAnswer(100);
+    urun.btnSilUrun->click();
+    ASSERT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM URUN WHERE ID = %1").arg(urunId)), 0);
+
+    const int once = sistemSayisi();
+    const qsizetype mesajlarOnce = mesajlar().size();
+    view().btnKaydetUrun->click();
+    ASSERT_EQ(mesajlar().size(), mesajlarOnce + 1);
+    EXPECT_TRUE(sonMesaj().startsWith(QStringLiteral("Kayıt İşlemi Yapılamadı!\r\n"))) << sonMesaj().toStdString();
+    EXPECT_TRUE(sonMesaj().contains(gecici)) << sonMesaj().toStdString();
+    EXPECT_EQ(sistemSayisi(), once);
+    EXPECT_EQ(urunSatirlari().size(), 2);
+    EXPECT_TRUE(ana().VeyMsg->history().isEmpty() ||
+                !ana().VeyMsg->history().last().first.contains(QStringLiteral("Sistem")));
+
+    // Taken out, the rest is stored.
+    view().grSisUrun->setCurrentRow(1);
+    view().btnSisUrunCikar->click();
+    view().btnKaydetUrun->click();
+    EXPECT_EQ(sistemSayisi(), once + 1);
+    EXPECT_EQ(kayitliUrunler(view().sonSistemId()), QStringList{DomeKamera + QStringLiteral(" | 4.00 | DK-001")});
 }
 
 TEST_F(Sistem, DeletingASystemTakesItsProductsAlong)
