@@ -102,10 +102,17 @@ void TAcikCagrilar::cubuklariCiz(QPainter &p) const
     int enBuyuk = qMax(1, m_ozet.gecikmis);
     for (const Servis::DurumSayisi &d : m_ozet.durumlar)
         enBuyuk = qMax(enBuyuk, d.sayi);
-    const int yaziGenisligi = qMin(140, width() / 2);
+    // The names' column as wide as the longest name, at most half the chart; a name that
+    // does not fit ends in an ellipsis.
+    const QFontMetrics olcu = fontMetrics();
+    int enUzunAd = olcu.horizontalAdvance(QStringLiteral("Gecikmiş"));
+    for (const Servis::DurumSayisi &d : m_ozet.durumlar)
+        enUzunAd = qMax(enUzunAd, olcu.horizontalAdvance(d.ad));
+    const int yaziGenisligi = qMin(enUzunAd + 8, width() / 2);
     for (int i = 0; i < cubukSayisi(); ++i) {
         const bool gecikmis = i == int(m_ozet.durumlar.size());
-        const QString ad = gecikmis ? QStringLiteral("Gecikmiş") : m_ozet.durumlar.at(i).ad;
+        const QString ad = olcu.elidedText(gecikmis ? QStringLiteral("Gecikmiş") : m_ozet.durumlar.at(i).ad,
+                                           Qt::ElideRight, yaziGenisligi - 4);
         const int sayi = gecikmis ? m_ozet.gecikmis : m_ozet.durumlar.at(i).sayi;
         const QRect alan = cubukAlani(i);
         p.setPen(palette().color(QPalette::WindowText));

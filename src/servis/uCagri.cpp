@@ -152,7 +152,10 @@ TfrmCagri::TfrmCagri(QWidget *parent) : QWidget(parent)
     connect(btnIscilikEkle, &QPushButton::clicked, this, &TfrmCagri::btnIscilikEkleClick);
     connect(btnKalemSil, &QPushButton::clicked, this, &TfrmCagri::btnKalemSilClick);
     connect(btnKalemKaydet, &QPushButton::clicked, this, &TfrmCagri::btnKalemKaydetClick);
-    connect(twKalemler, &QTableWidget::itemChanged, this, [this] { toplamiGoster(); });
+    connect(twKalemler, &QTableWidget::itemChanged, this, [this] {
+        m_kalemlerDegisti = true;
+        toplamiGoster();
+    });
     connect(btnKargoEkle, &QPushButton::clicked, this, &TfrmCagri::btnKargoEkleClick);
     connect(btnTeslimAl, &QPushButton::clicked, this, &TfrmCagri::btnTeslimAlClick);
     connect(cbKargoFirmasi, &QComboBox::currentIndexChanged, this, [this] { tahminiVarisiGoster(); });
@@ -310,19 +313,28 @@ bool TfrmCagri::goster(int servisId)
 void TfrmCagri::girdileriDegistir(int giden, int gelen)
 {
     const QList<QLineEdit *> satirlar{edtDurumNotu, edtKapanisSfNo, edtYenidenAcNotu, edtSfNo, edtTakipNo};
-    QStringList girilen;
+    Taslak birakilan;
     for (QLineEdit *e : satirlar)
-        girilen << e->text();
-    girilen << edtYapilanIslem->toPlainText();
+        birakilan.metinler << e->text();
+    birakilan.metinler << edtYapilanIslem->toPlainText();
     bool dolu = false;
-    for (const QString &metin : std::as_const(girilen))
+    for (const QString &metin : std::as_const(birakilan.metinler))
         dolu = dolu || !metin.trimmed().isEmpty();
+    QList<Servis::Kalem> kalemler;
+    QString neden;
+    if (m_kalemlerDegisti && tablodakiKalemler(kalemler, neden)) {
+        birakilan.kalemler = kalemler;
+        dolu = true;
+    }
     if (giden > 0 && dolu)
-        m_taslaklar.insert(giden, girilen);
-    const QStringList geri = m_taslaklar.take(gelen);
+        m_taslaklar.insert(giden, birakilan);
+    const Taslak donen = m_taslaklar.take(gelen);
     for (int i = 0; i < satirlar.size(); ++i)
-        satirlar.at(i)->setText(geri.value(i));
-    edtYapilanIslem->setPlainText(geri.value(satirlar.size()));
+        satirlar.at(i)->setText(donen.metinler.value(i));
+    edtYapilanIslem->setPlainText(donen.metinler.value(satirlar.size()));
+    m_kalemlerDegisti = donen.kalemler.has_value();
+    if (donen.kalemler)
+        kalemleriGoster(*donen.kalemler);
 }
 
 void TfrmCagri::yenile()
@@ -646,7 +658,8 @@ void TfrmCagri::isSayfalariniGoster()
         lblKalanFormlar->setText(QStringLiteral("Çağrıya teknisyen atanmadı"));
     }
 
-    kalemleriGoster(Servis::kalemler(con, m_cagri.id));
+    if (!m_kalemlerDegisti)
+        kalemleriGoster(Servis::kalemler(con, m_cagri.id));
 
     const QList<Servis::Kargo> kargolar = Servis::kargolar(con, m_cagri.id);
     twKargo->setRowCount(0);
@@ -796,6 +809,7 @@ void TfrmCagri::btnMalzemeEkleClick()
         Servis::Kalem k = Servis::urunKalemi(DmGenel->con, urun);
         k.miktar = edtMiktar->value();
         kalemEkle(k);
+        m_kalemlerDegisti = true;
         toplamiGoster();
     } catch (const std::exception &hata) {
         SetHataGoster(hata, CagriKayitYapilamadi);
@@ -806,6 +820,7 @@ void TfrmCagri::btnIscilikEkleClick()
 {
     try {
         kalemEkle(Servis::iscilikKalemi(DmGenel->con, edtIscilikSaat->value()));
+        m_kalemlerDegisti = true;
         toplamiGoster();
     } catch (const std::exception &hata) {
         SetHataGoster(hata, CagriKayitYapilamadi);
@@ -820,6 +835,7 @@ void TfrmCagri::btnKalemSilClick()
         return;
     }
     twKalemler->removeRow(r);
+    m_kalemlerDegisti = true;
     toplamiGoster();
 }
 
@@ -833,6 +849,8 @@ void TfrmCagri::btnKalemKaydetClick()
     }
     degistir([&](const Servis::Cagri &okunan) {
         Servis::kalemleriKaydet(DmGenel->con, okunan, kalemler);
+        // Saved: the table is read back as stored.
+        m_kalemlerDegisti = false;
         return true;
     });
 }

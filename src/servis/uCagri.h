@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class DateEdit;
 class QComboBox;
@@ -135,5 +136,13 @@ private:
 
     Servis::Cagri m_cagri;
     // A call's unsaved entries, by call, while another call is on show.
-    QHash<int, QStringList> m_taslaklar;
+    struct Taslak
+    {
+        QStringList metinler;
+        std::optional<QList<Servis::Kalem>> kalemler;
+    };
+    QHash<int, Taslak> m_taslaklar;
+    // The parts and labour table holds rows or changes not saved yet: showing the call
+    // again (after another change is saved) keeps them.
+    bool m_kalemlerDegisti = false;
 };

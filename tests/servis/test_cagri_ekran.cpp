@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -638,6 +640,50 @@ TEST_F(CagriEkrani, AtEightHundredPixelsEveryFilterIsWholeAndApart)
         EXPECT_FALSE(etiket->isVisible() && etiket->text() == QStringLiteral("Teknisyen:")) << "no caption without its box";
     teknisyenin.hide();
     ana().hide();
+}
+
+// Parts and labour not saved yet stay in the table while another change of the call is
+// saved, and with their call while another call is on show; saved, they are read back.
+TEST_F(CagriEkrani, UnsavedPartsSurviveOtherSavesAndOtherCalls)
+{
+    con().execute(QStringLiteral("UPDATE AYARLAR SET ISCILIK_SAAT_UCRETI = 600"));
+    const int birinci = Servis::cagriAc(con(), veri.cagri(), veri.kullanici).id;
+    const int ikinci = Servis::cagriAc(con(), veri.cagri(), veri.kullanici).id;
+    komut("btnBarCagriListesi");
+    servis()->cagriGoster(birinci);
+    TfrmCagri *f = cagri();
+    const auto kayitli = [&](int id) {
+        return sayi(QStringLiteral("SELECT COUNT(*) FROM SERVIS_KALEM WHERE SERVIS_ID = ?"), {id});
+    };
+
+    f->edtIscilikSaat->setValue(2);
+    f->btnIscilikEkle->click();
+    ASSERT_EQ(f->twKalemler->rowCount(), 1);
+    // Another save on the call: the technician.
+    sec(f->cbTeknisyen, QStringLiteral("Kemal Işık"));
+    f->btnTeknisyenAta->click();
+    EXPECT_EQ(Servis::cagriOku(con(), birinci).teknisyenId.toInt(), veri.teknisyen1);
+    EXPECT_EQ(f->twKalemler->rowCount(), 1) << "the unsaved labour row is still there";
+    EXPECT_EQ(kayitli(birinci), 0);
+
+    // Another call on show, then back.
+    servis()->cagriGoster(ikinci);
+    EXPECT_EQ(f->twKalemler->rowCount(), 0) << "none of the first call's rows on the second";
+    servis()->cagriGoster(birinci);
+    ASSERT_EQ(f->twKalemler->rowCount(), 1);
+    EXPECT_TRUE(f->lblToplam->text().contains(QStringLiteral("1.200,00 TL"))) << f->lblToplam->text().toStdString();
+
+    f->btnKalemKaydet->click();
+    EXPECT_EQ(kayitli(birinci), 1);
+    EXPECT_EQ(kayitli(ikinci), 0);
+    const QList<Servis::Kalem> okunan = Servis::kalemler(con(), birinci);
+    ASSERT_EQ(okunan.size(), 1);
+    EXPECT_EQ(okunan.first().miktar, 2.0);
+    EXPECT_EQ(okunan.first().birimFiyat, 600.0);
+    // Saved, a stored row another desktop removes is gone at the next showing.
+    con().execute(QStringLiteral("DELETE FROM SERVIS_KALEM WHERE SERVIS_ID = ?"), {birinci});
+    f->yenile();
+    EXPECT_EQ(f->twKalemler->rowCount(), 0);
 }
 
 } // namespace
