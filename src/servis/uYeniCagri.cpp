@@ -78,9 +78,10 @@ TfrmYeniCagri::TfrmYeniCagri(QWidget *parent) : QWidget(parent)
     edtMusteriAra->setPlaceholderText(QStringLiteral("Müşteri adı ya da telefon numarası"));
     btnMusteriBul = dugme(this, "btnMusteriBul", QStringLiteral("Bul"), QStyle::SP_FileDialogContentsView);
     btnYeniMusteri = dugme(this, "btnYeniMusteri", QStringLiteral("Yeni Müşteri"), QStyle::SP_FileDialogNewFolder);
+    // The search box keeps room for a number in a narrow window; "Yeni Müşteri" sits under the tree.
+    edtMusteriAra->setMinimumWidth(150);
     ara->addWidget(edtMusteriAra, 1);
     ara->addWidget(btnMusteriBul);
-    ara->addWidget(btnYeniMusteri);
     sol->addLayout(ara);
     tvMusteri = yeni<DataTree>("tvMusteri", this);
     tvMusteri->setTreeFields(QStringLiteral("ID"), QStringLiteral("PARENT_ID"), QStringLiteral("MUSTERI_AD"));
@@ -88,6 +89,7 @@ TfrmYeniCagri::TfrmYeniCagri(QWidget *parent) : QWidget(parent)
     tvMusteri->view()->setHeaderHidden(true);
     tvMusteri->setDataSource(&dsMusteriListe);
     sol->addWidget(tvMusteri, 1);
+    sol->addWidget(btnYeniMusteri, 0, Qt::AlignLeft);
     yatay->addLayout(sol, 2);
 
     auto *sag = new QWidget(this);

@@ -629,6 +629,18 @@ TEST_F(CagriEkrani, AtEightHundredPixelsEveryFilterIsWholeAndApart)
     }
     EXPECT_GT(l->grCagri->height(), 100) << "the calls keep the room below";
 
+    // "Yeni Çağrı" at the same width: the search box and its buttons whole.
+    komut("btnBarYeniCagri");
+    QCoreApplication::processEvents();
+    TfrmYeniCagri *y = yeniCagri();
+    for (QWidget *k : std::initializer_list<QWidget *>{y->edtMusteriAra, y->btnMusteriBul, y->btnYeniMusteri}) {
+        SCOPED_TRACE(k->objectName().toStdString());
+        EXPECT_GE(k->width(), k->minimumSizeHint().width());
+        EXPECT_GE(k->width(), k == y->edtMusteriAra ? 150 : k->sizeHint().width());
+        EXPECT_TRUE(pencere.contains(QRect(k->mapTo(&ana(), QPoint()), k->size())));
+    }
+    EXPECT_LE(ana().minimumSizeHint().width(), 800);
+
     // A technician's own list hides the technician box with its caption.
     TCagriListesi teknisyenin;
     teknisyenin.setSabitTeknisyen(veri.teknisyen1);
