@@ -140,8 +140,13 @@ void BM_InsertClients(benchmark::State &state)
         }
         QElapsedTimer sure;
         sure.start();
-        for (auto &surec : istemciler)
+        // QProcess keeps what is written until its process is waited on: each start is
+        // sent at once, or the clients would start one after another as the loop below
+        // reaches them.
+        for (auto &surec : istemciler) {
             surec->write("BASLA\n");
+            surec->waitForBytesWritten(10000);
+        }
         bool bitti = true;
         for (auto &surec : istemciler) {
             while (bitti && !surec->canReadLine())

@@ -275,6 +275,9 @@ QStringList SqlConnection::computedColumns(const QString &table)
     QStringList names;
     while (statement.next())
         names << statement.text(0);
+    // Asked here, as a data set opens, rather than at its first save.
+    if (!m_insertReturnsStoredRow.contains(key))
+        m_insertReturnsStoredRow.insert(key, readInsertReturnsStoredRow(transaction, key));
     transaction.commit();
     m_computedColumns.insert(key, names);
     return names;
@@ -286,22 +289,30 @@ bool SqlConnection::insertReturnsStoredRow(const QString &table)
     auto known = m_insertReturnsStoredRow.constFind(key);
     if (known != m_insertReturnsStoredRow.constEnd())
         return *known;
+    SqlTransaction transaction(*this, SqlTransaction::Mode::ReadOnly);
+    const bool returns = readInsertReturnsStoredRow(transaction, key);
+    transaction.commit();
+    m_insertReturnsStoredRow.insert(key, returns);
+    return returns;
+}
+
+bool SqlConnection::readInsertReturnsStoredRow(SqlTransaction &transaction, const QString &table)
+{
     // Triggers of even type numbers run after the write (single or several actions);
     // what they change in the row is not in the row RETURNING gives.
-    SqlTransaction transaction(*this, SqlTransaction::Mode::ReadOnly);
     SqlStatement statement(transaction);
     statement.prepare(QStringLiteral(
         "SELECT IIF(R.RDB$VIEW_BLR IS NULL, 1, 0), "
         "(SELECT COUNT(*) FROM RDB$TRIGGERS T WHERE T.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
         "AND COALESCE(T.RDB$TRIGGER_INACTIVE, 0) = 0 AND MOD(T.RDB$TRIGGER_TYPE, 2) = 0) "
         "FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = ?"));
-    statement.bind(0, key);
+    statement.bind(0, table);
     statement.execute();
     bool returns = false;
     if (statement.next())
         returns = statement.value(0).toInt() == 1 && statement.value(1).toLongLong() == 0;
-    transaction.commit();
-    m_insertReturnsStoredRow.insert(key, returns);
+    while (statement.next()) {
+    }
     return returns;
 }
 

@@ -104,6 +104,7 @@ Q_SIGNALS:
 private:
     // Detaches without a signal; a dead attachment's errors are expected.
     void releaseHandle();
+    bool readInsertReturnsStoredRow(SqlTransaction &transaction, const QString &table);
 
     ConnectionParams m_params;
     unsigned int m_handle = 0;
