@@ -271,6 +271,31 @@ TEST_F(Sistem, ASavedSystemIsStoredWithItsTypesGuaranteeAndHandOver)
     EXPECT_EQ(sistemSayisi(), once + 1);
 }
 
+// The view reached again from the ribbon while an installation is typed: the institutions
+// are read again, and the chosen one stays chosen in the tree, so the save goes to it.
+TEST_F(Sistem, TheChosenInstitutionStaysChosenWhenTheViewIsReachedAgain)
+{
+    const int once = sistemSayisi();
+    sistemGir();
+    for (const char *komut : {"dxBarLargeButton2", "dxBarButton16"}) {
+        ana().barAction(QLatin1String(komut))->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(kurumlar().fieldByName(QStringLiteral("AD")).asString(), CinarKoleji) << komut;
+        EXPECT_EQ(view().tvSisKurumAltKurum->currentDataSetRow(), kurumlar().recordIndex()) << komut;
+    }
+    EXPECT_EQ(isaretliTurler(), (QStringList{Kamera, Alarm}));
+
+    view().btnKaydetUrun->click();
+    EXPECT_FALSE(mesajlar().contains(SistemEksik)) << sonMesaj().toStdString();
+    const qint32 id = view().sonSistemId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(sistemSayisi(), once + 1);
+    EXPECT_EQ(satir(QStringLiteral("SELECT KURUM_ID FROM SISTEM WHERE ID = %1").arg(id))
+                  .value(QStringLiteral("KURUM_ID"))
+                  .toInt(),
+              kurumId(CinarKoleji));
+}
+
 // Closing the program with an installation typed but not saved asks first; "Kaydet"
 // saves it where it was typed and the program stays, "Kaydetmeden Çık" closes.
 TEST_F(Sistem, AnUnsavedInstallationIsAskedAboutWhenTheProgramCloses)

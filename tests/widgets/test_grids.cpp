@@ -490,6 +490,46 @@ TEST_F(GridTest, ATreeFilteredWhileHiddenShowsTheFilteredRowsOnceShown)
     places.setFiltered(false);
 }
 
+TEST_F(GridTest, TreeKeepsTheDataSetsRowAsCurrentNodeWhenTheRowsAreReadAgain)
+{
+    DataTree tree;
+    tree.setTreeFields(QStringLiteral("ID"), QStringLiteral("PARENT_ID"), QStringLiteral("AD"));
+    tree.setSorted(true);
+    tree.setDataSource(&placeSource);
+    showAndWait(tree);
+    const int kadikoy = places.find(QStringLiteral("AD"), QStringLiteral("Kadıköy"));
+    ASSERT_GE(kadikoy, 0);
+    tree.view()->setCurrentIndex(tree.model()->indexForRow(kadikoy));
+    ASSERT_EQ(places.recordIndex(), kadikoy);
+
+    // Read again as a command does on its way to the view: the node stays chosen.
+    places.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(places.recordIndex(), kadikoy);
+    EXPECT_EQ(tree.currentDataSetRow(), kadikoy);
+    EXPECT_EQ(tree.view()->currentIndex().data().toString(), QStringLiteral("Kadıköy"));
+    EXPECT_TRUE(tree.view()->selectionModel()->isSelected(tree.view()->currentIndex()));
+
+    // Read again while hidden (the view frame put aside by another command), then shown.
+    tree.hide();
+    places.refresh();
+    EXPECT_EQ(tree.currentDataSetRow(), kadikoy);
+    showAndWait(tree);
+    EXPECT_EQ(tree.view()->currentIndex().data().toString(), QStringLiteral("Kadıköy"));
+    EXPECT_EQ(tree.currentDataSetRow(), kadikoy);
+
+    // Rows read again without the chosen one: no node is current rather than a stale one.
+    places.setFilter(QStringLiteral("ID = -999"));
+    places.setFiltered(true);
+    places.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.currentDataSetRow(), -1);
+    EXPECT_FALSE(tree.view()->currentIndex().isValid());
+    places.setFiltered(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.currentDataSetRow(), places.recordIndex());
+}
+
 TEST_F(GridTest, VerticalGridShowsTheCurrentRow)
 {
     VerticalGrid grid;

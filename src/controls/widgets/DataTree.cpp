@@ -84,6 +84,13 @@ void DataTree::collapseAll()
 
 int DataTree::currentDataSetRow() const
 {
+    // Hidden, the tree puts off choosing its node (rows read again clear the view's), but
+    // the node it will show is the data set's row, and that is the one a screen acts on.
+    if (m_showCurrentOnShow) {
+        const DataSet *set = dataSet();
+        return set && set->isActive() && m_model->indexForRow(set->recordIndex()).isValid() ? set->recordIndex()
+                                                                                             : -1;
+    }
     return m_model->dataSetRow(m_view->currentIndex());
 }
 

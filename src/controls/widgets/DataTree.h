@@ -40,7 +40,8 @@ public:
 
     QTreeView *view() const { return m_view; }
     DataSetTreeModel *model() const { return m_model; }
-    // The data set's row (as shown) of the current node, -1 when there is none.
+    // The data set's row (as shown) of the current node, -1 when there is none. After the
+    // rows are read again it is the data set's kept row, shown or not yet shown.
     int currentDataSetRow() const;
 
 Q_SIGNALS:
