@@ -71,6 +71,7 @@ const QString PersonelEksikMesaji = QStringLiteral("Personel Adı, Soyadı, Depa
                                     QStringLiteral("\"\r\nSekmesindeki Alanlar Dolu Olmalıdır.");
 const QString SfdEksikMesaji =
     QStringLiteral("Başlangıç Sayısı, Bitiş Sayısı ve Teslim Tarihi Alanları Dolu Olmalıdır.");
+const QString SfdSiraMesaji = QStringLiteral("Bitiş Sayısı, Başlangıç Sayısından Küçük Olamaz.");
 const QString AnketEksikMesaji = QStringLiteral("Bütün Alanlar Dolu Olmalıdır.");
 // A book or an answer of a staff member still being entered would belong to nobody.
 const QString PersonelKayitliDegil =
@@ -933,6 +934,11 @@ void TfrmPersonel::btnKaydetSFDClick()
     }
     const qint64 baslangic = *edtSFDBaslangicSay->value();
     const qint64 bitis = *edtSFDBitisSay->value();
+    // A book ending before it starts would be stored with a negative number of forms.
+    if (bitis < baslangic) {
+        SetMesajGoster(SfdSiraMesaji);
+        return;
+    }
     // A value refused while building, or a statement the server refuses, is told; nothing is stored.
     if (!GetKayitEkle(
             [&] {

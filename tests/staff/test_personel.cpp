@@ -46,6 +46,7 @@ const QString PersonelMesaji =
                    "Dolu Olmalıdır.");
 const QString SfdMesaji =
     QStringLiteral("Başlangıç Sayısı, Bitiş Sayısı ve Teslim Tarihi Alanları Dolu Olmalıdır.");
+const QString SfdSiraMesaji = QStringLiteral("Bitiş Sayısı, Başlangıç Sayısından Küçük Olamaz.");
 const QString Emre = QStringLiteral("Emre Çelik");
 const QString Yildiz = QStringLiteral("Özel Yıldız Hastanesi Sağlık Hizmetleri A.Ş.");
 const QString RandevuSorusu = QStringLiteral("Teknisyen randevu saatinde geldi mi?");
@@ -378,7 +379,7 @@ struct DefterDurumu
     const char *ad;
     int baslangic;
     int bitis;
-    int formSayisi;
+    int formSayisi; // 0: the book is refused
 };
 
 void PrintTo(const DefterDurumu &durum, std::ostream *os)
@@ -390,20 +391,33 @@ class ServisFormDefteri : public Personel, public ::testing::WithParamInterface<
 {
 };
 
-TEST_P(ServisFormDefteri, StoresTheFormCountOfTheNumbersAndClearsTheEntries)
+TEST_P(ServisFormDefteri, StoresTheFormCountOfTheNumbersOrRefusesABookEndingBeforeItStarts)
 {
     const DefterDurumu &d = GetParam();
     const QString id = QString::number(personelId());
+    const int once = sayi(QStringLiteral("SELECT COUNT(*) FROM SF_DEFTERI"));
     f().edtSFDBaslangicSay->setValue(d.baslangic);
     f().edtSFDBitisSay->setValue(d.bitis);
     yaz(f().edtSFDTarih->lineEdit(), QStringLiteral("05.01.2026"));
     yaz(f().edtSFDNot, QStringLiteral("Defter 'B' no: 23"));
     f().btnKaydetSFD->click();
 
-    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
     const QString kosul = " FROM SF_DEFTERI WHERE PERSONEL_ID = " + id +
                           " AND BAS_SAY = " + QString::number(d.baslangic) +
                           " AND BIT_SAY = " + QString::number(d.bitis);
+    if (d.formSayisi == 0) {
+        // Told why, nothing stored, no success notice, the entries kept for correcting.
+        EXPECT_EQ(messages(), QStringList{SfdSiraMesaji});
+        EXPECT_EQ(sayi(QStringLiteral("SELECT COUNT(*) FROM SF_DEFTERI")), once);
+        EXPECT_TRUE(alerts().isEmpty());
+        EXPECT_EQ(program.dmGenel->qrySFD.recordCount(), 2);
+        EXPECT_EQ(f().edtSFDBaslangicSay->value(), d.baslangic);
+        EXPECT_EQ(f().edtSFDBitisSay->value(), d.bitis);
+        EXPECT_EQ(f().edtSFDTarih->text(), QStringLiteral("05.01.2026"));
+        EXPECT_EQ(f().edtSFDNot->text(), QStringLiteral("Defter 'B' no: 23"));
+        return;
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
     ASSERT_EQ(sayi("SELECT COUNT(*)" + kosul), 1);
     EXPECT_EQ(sayi("SELECT FORM_SAY" + kosul), d.formSayisi);
     EXPECT_EQ(deger("SELECT ACIKLAMA" + kosul).toString(), QStringLiteral("Defter 'B' no: 23"));
@@ -419,7 +433,7 @@ TEST_P(ServisFormDefteri, StoresTheFormCountOfTheNumbersAndClearsTheEntries)
 
 INSTANTIATE_TEST_SUITE_P(Personel, ServisFormDefteri,
                          ::testing::Values(DefterDurumu{"Elli", 101, 150, 50}, DefterDurumu{"Tek", 7, 7, 1},
-                                           DefterDurumu{"Ters", 150, 101, -48}),
+                                           DefterDurumu{"Ters", 150, 101, 0}),
                          [](const auto &info) { return std::string(info.param.ad); });
 
 TEST_F(Personel, ABookWithoutAHandoverDateIsRefusedAndTheFormsAreNumbered)
