@@ -4,9 +4,9 @@
 #include "common/uHata.h"
 #include "controls/widgets/DataGrid.h"
 #include "controls/widgets/DateEdit.h"
+#include "controls/widgets/FlowLayout.h"
 #include "controls/widgets/LookupComboBox.h"
 #include "data/uDmGenel.h"
-#include "servis/uAkisDuzeni.h"
 #include "servis/uServisOrtak.h"
 #include "servis/veri/ServisIs.h"
 #include "servis/veri/ServisVeri.h"
@@ -103,7 +103,7 @@ TCagriListesi::TCagriListesi(QWidget *parent) : QWidget(parent)
     pnlFiltre = yeni<QWidget>("pnlFiltre", this);
     // The filters flow: one line in a wide window, as many as it takes in a narrow one,
     // each control whole. A caption stays on the line of the box it names.
-    auto *akis = new TAkisDuzeni(pnlFiltre);
+    auto *akis = new FlowLayout(pnlFiltre);
     akis->setContentsMargins(0, 0, 0, 0);
     btnAcik = hizliFiltre(pnlFiltre, "btnAcik", QStringLiteral("Açık"));
     btnAcik->setChecked(true);
