@@ -320,10 +320,8 @@ void TfrmCagri::girdileriDegistir(int giden, int gelen)
     bool dolu = false;
     for (const QString &metin : std::as_const(birakilan.metinler))
         dolu = dolu || !metin.trimmed().isEmpty();
-    QList<Servis::Kalem> kalemler;
-    QString neden;
-    if (m_kalemlerDegisti && tablodakiKalemler(kalemler, neden)) {
-        birakilan.kalemler = kalemler;
+    if (m_kalemlerDegisti) {
+        birakilan.kalemler = tablodakiSatirlar();
         dolu = true;
     }
     if (giden > 0 && dolu)
@@ -334,7 +332,7 @@ void TfrmCagri::girdileriDegistir(int giden, int gelen)
     edtYapilanIslem->setPlainText(donen.metinler.value(satirlar.size()));
     m_kalemlerDegisti = donen.kalemler.has_value();
     if (donen.kalemler)
-        kalemleriGoster(*donen.kalemler);
+        satirlariGoster(*donen.kalemler);
 }
 
 void TfrmCagri::yenile()
@@ -716,21 +714,48 @@ void TfrmCagri::kalemEkle(const Servis::Kalem &k)
     twKalemler->setItem(r, SutunGaranti, salt(garanti ? QStringLiteral("Garanti Kapsamında") : QString()));
 }
 
-bool TfrmCagri::tablodakiKalemler(QList<Servis::Kalem> &kalemler, QString &neden) const
+void TfrmCagri::satirlariGoster(const QList<KalemSatiri> &satirlar)
 {
-    kalemler.clear();
+    const QSignalBlocker engel(twKalemler);
+    twKalemler->setRowCount(0);
+    for (const KalemSatiri &s : satirlar) {
+        kalemEkle(s.kalem);
+        const int r = twKalemler->rowCount() - 1;
+        twKalemler->item(r, SutunMiktar)->setText(s.miktar);
+        twKalemler->item(r, SutunFiyat)->setText(s.birimFiyat);
+    }
+    toplamiGoster();
+}
+
+QList<TfrmCagri::KalemSatiri> TfrmCagri::tablodakiSatirlar() const
+{
+    QList<KalemSatiri> satirlar;
     for (int r = 0; r < twKalemler->rowCount(); ++r) {
-        Servis::Kalem k;
+        KalemSatiri s;
+        Servis::Kalem &k = s.kalem;
         k.tur = twKalemler->item(r, SutunAd)->data(Qt::UserRole).toInt();
         k.urunId = twKalemler->item(r, SutunAd)->data(Qt::UserRole + 1);
         k.aciklama = twKalemler->item(r, SutunAd)->text();
         k.paraBirimi = twKalemler->item(r, SutunPara)->data(Qt::UserRole).toInt();
         k.garantiKapsaminda = !twKalemler->item(r, SutunGaranti)->text().isEmpty();
-        if (!sayiOku(twKalemler->item(r, SutunMiktar)->text(), k.miktar)) {
+        s.miktar = twKalemler->item(r, SutunMiktar)->text();
+        s.birimFiyat = twKalemler->item(r, SutunFiyat)->text();
+        satirlar.append(s);
+    }
+    return satirlar;
+}
+
+bool TfrmCagri::tablodakiKalemler(QList<Servis::Kalem> &kalemler, QString &neden) const
+{
+    kalemler.clear();
+    const QList<KalemSatiri> satirlar = tablodakiSatirlar();
+    for (int r = 0; r < satirlar.size(); ++r) {
+        Servis::Kalem k = satirlar.at(r).kalem;
+        if (!sayiOku(satirlar.at(r).miktar, k.miktar)) {
             neden = QStringLiteral("%1. satır (%2): Miktar bir sayı olmalıdır.").arg(r + 1).arg(k.aciklama);
             return false;
         }
-        if (!sayiOku(twKalemler->item(r, SutunFiyat)->text(), k.birimFiyat)) {
+        if (!sayiOku(satirlar.at(r).birimFiyat, k.birimFiyat)) {
             neden = QStringLiteral("%1. satır (%2): Birim fiyat bir sayı olmalıdır.").arg(r + 1).arg(k.aciklama);
             return false;
         }

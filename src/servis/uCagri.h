@@ -61,6 +61,14 @@ public:
     // The parts and labour as the table holds them; false (and the reason) for a cell
     // that is no number.
     bool tablodakiKalemler(QList<Servis::Kalem> &kalemler, QString &neden) const;
+    // A row of the parts and labour table as typed: the amounts kept as text, numbers or not.
+    struct KalemSatiri
+    {
+        Servis::Kalem kalem;
+        QString miktar;
+        QString birimFiyat;
+    };
+    QList<KalemSatiri> tablodakiSatirlar() const;
 
     QLabel *lblBaslik;
     QLabel *lblDurum;
@@ -122,6 +130,7 @@ private:
     void secimleriDoldur();
     void isSayfalariniGoster();
     void kalemleriGoster(const QList<Servis::Kalem> &kalemler);
+    void satirlariGoster(const QList<KalemSatiri> &satirlar);
     void kalemEkle(const Servis::Kalem &kalem);
     void toplamiGoster();
     void tahminiVarisiGoster();
@@ -139,7 +148,8 @@ private:
     struct Taslak
     {
         QStringList metinler;
-        std::optional<QList<Servis::Kalem>> kalemler;
+        // Rows as typed: a cell that is no number yet travels with its call all the same.
+        std::optional<QList<KalemSatiri>> kalemler;
     };
     QHash<int, Taslak> m_taslaklar;
     // The parts and labour table holds rows or changes not saved yet: showing the call

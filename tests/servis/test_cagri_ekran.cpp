@@ -699,3 +699,77 @@ TEST_F(CagriEkrani, UnsavedPartsSurviveOtherSavesAndOtherCalls)
 }
 
 } // namespace
+
+namespace {
+
+// An amount typed as no number is kept as typed when another call comes on show: the rows
+// travel with their call, the save names the row and column, and once mended all of them
+// are stored.
+TEST_F(CagriEkrani, PartsWithAnAmountThatIsNoNumberTravelWithTheirCallAsTyped)
+{
+    con().execute(QStringLiteral("UPDATE AYARLAR SET ISCILIK_SAAT_UCRETI = 600"));
+    const int birinci = Servis::cagriAc(con(), veri.cagri(), veri.kullanici).id;
+    const int ikinci = Servis::cagriAc(con(), veri.cagri(), veri.kullanici).id;
+    komut("btnBarCagriListesi");
+    servis()->cagriGoster(birinci);
+    TfrmCagri *f = cagri();
+    QTableWidget *t = f->twKalemler;
+    const auto kayitli = [&](int id) {
+        return sayi(QStringLiteral("SELECT COUNT(*) FROM SERVIS_KALEM WHERE SERVIS_ID = ?"), {id});
+    };
+    const auto sutun = [t](const QString &baslik) {
+        for (int c = 0; c < t->columnCount(); ++c) {
+            if (t->horizontalHeaderItem(c)->text() == baslik)
+                return c;
+        }
+        ADD_FAILURE() << baslik.toStdString();
+        return 0;
+    };
+    const int miktar = sutun(QStringLiteral("Miktar / Saat"));
+    const int fiyat = sutun(QStringLiteral("Birim Fiyat"));
+
+    f->edtIscilikSaat->setValue(2);
+    f->btnIscilikEkle->click();
+    f->edtIscilikSaat->setValue(1);
+    f->btnIscilikEkle->click();
+    ASSERT_EQ(t->rowCount(), 2);
+    // The user types over the second row's price and quantity, one of them no number.
+    t->item(1, miktar)->setText(QStringLiteral("1,5"));
+    t->item(1, fiyat)->setText(QStringLiteral("altı yüz"));
+    f->btnKalemKaydet->click();
+    EXPECT_EQ(sonMesaj(), QStringLiteral("Kayıt İşlemi Yapılamadı!\r\n2. satır (%1): Birim fiyat bir sayı olmalıdır.")
+                              .arg(t->item(1, sutun(QStringLiteral("Malzeme / İşçilik")))->text()));
+    EXPECT_EQ(kayitli(birinci), 0);
+
+    // Another call, then back: both rows, the cells as typed.
+    servis()->cagriGoster(ikinci);
+    EXPECT_EQ(t->rowCount(), 0) << "none of the first call's rows on the second";
+    servis()->listeGoster();
+    servis()->cagriGoster(birinci);
+    ASSERT_EQ(t->rowCount(), 2) << "the unsaved rows came back with their call";
+    EXPECT_EQ(t->item(0, miktar)->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(t->item(0, fiyat)->text(), QStringLiteral("600,00"));
+    EXPECT_EQ(t->item(1, miktar)->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(t->item(1, fiyat)->text(), QStringLiteral("altı yüz"));
+    EXPECT_TRUE(f->lblToplam->text().contains(QStringLiteral("Birim fiyat bir sayı olmalıdır")))
+        << f->lblToplam->text().toStdString();
+    // The second call holds none of them, shown or stored.
+    servis()->cagriGoster(ikinci);
+    EXPECT_EQ(t->rowCount(), 0);
+    servis()->cagriGoster(birinci);
+    ASSERT_EQ(t->rowCount(), 2);
+
+    // Mended, all of it is stored for its call.
+    t->item(1, fiyat)->setText(QStringLiteral("650"));
+    f->btnKalemKaydet->click();
+    EXPECT_EQ(kayitli(birinci), 2) << sonMesaj().toStdString();
+    EXPECT_EQ(kayitli(ikinci), 0);
+    const QList<Servis::Kalem> okunan = Servis::kalemler(con(), birinci);
+    ASSERT_EQ(okunan.size(), 2);
+    EXPECT_EQ(okunan.at(0).miktar, 2.0);
+    EXPECT_EQ(okunan.at(0).birimFiyat, 600.0);
+    EXPECT_EQ(okunan.at(1).miktar, 1.5);
+    EXPECT_EQ(okunan.at(1).birimFiyat, 650.0);
+}
+
+} // namespace
