@@ -6,14 +6,19 @@
 #include "controls/widgets/AlertManager.h"
 #include "controls/widgets/DataGrid.h"
 #include "controls/widgets/Editors.h"
+#include "controls/widgets/PageControl.h"
 #include "controls/widgets/TaskDialog.h"
 #include "data/uDmGenel.h"
 #include "data/uDmKod.h"
 #include "products/uFrmUrunAra.h"
+#include "servis/uCagriListesi.h"
+#include "servis/uServisModulu.h"
+#include "servis/veri/ServisVeri.h"
 #include "support/ModalHelper.h"
 #include "support/TestProgram.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -298,6 +303,52 @@ TEST_F(UrunAra, TheCommandShowsProductsAndGroupsAddedSinceAndKeepsTheGroupFilter
                                                 QStringLiteral("PTZ Kamera")}));
     EXPECT_GE(v().tvUrunGrubu->findText(QStringLiteral("Network Ürünleri")), 0);
     EXPECT_TRUE(v().isVisible());
+}
+
+// The product search and the service calls share the main window's view area: with the
+// call list open, "Ürün Listele" puts the product search with its rows in its place, and
+// the call list comes back as it was.
+TEST_F(UrunAra, TheSearchTakesThePlaceOfTheCallListAndGivesItBack)
+{
+    SqlConnection &con = program.dmGenel->con;
+    con.execute(QStringLiteral("INSERT INTO MUSTERI (PARENT_ID, MUSTERI_AD, TEL) VALUES (-1, 'Deniz Lojistik', '0216 444 12 34')"));
+    con.execute(QStringLiteral("INSERT INTO PERSONEL (ADI, SOYADI) VALUES ('Zeynep', 'Çağlar')"));
+    Servis::YeniCagri yeni;
+    yeni.musteriId = con.scalar(QStringLiteral("SELECT MAX(ID) FROM MUSTERI"));
+    yeni.telefon = QStringLiteral("0216 444 12 34");
+    yeni.arizaGrupId = 1;
+    yeni.arizaTurId = 5;
+    yeni.aciklama = QStringLiteral("Kayıt cihazı açılmıyor.");
+    Servis::cagriAc(con, yeni, con.scalar(QStringLiteral("SELECT MAX(ID) FROM PERSONEL")));
+    const auto komut = [this](const char *ad) {
+        QAction *a = ana().findChild<QAction *>(QLatin1String(ad));
+        ASSERT_NE(a, nullptr) << ad;
+        a->trigger();
+        QCoreApplication::processEvents();
+    };
+
+    komut("btnBarCagriListesi");
+    TfrmServis *servis = ServisGorunumu();
+    ASSERT_NE(servis, nullptr);
+    ASSERT_TRUE(servis->isVisible());
+    TCagriListesi *liste = servis->frmCagriListesi;
+    ASSERT_EQ(liste->qryCagri.recordCount(), 1);
+    EXPECT_FALSE(v().isVisible());
+
+    komut("btnBarUrunListele");
+    EXPECT_TRUE(v().isVisible());
+    EXPECT_FALSE(servis->isVisible());
+    EXPECT_EQ(ana().FrameModul, TFrameModul::fmUrunAra);
+    EXPECT_EQ(gosterilenUrunler(), (QStringList{QStringLiteral("Alarm Paneli"), QStringLiteral("Bullet Kamera"),
+                                                QStringLiteral("Dedektör"), QStringLiteral("Dome Kamera"),
+                                                QStringLiteral("Siren")}));
+
+    komut("btnBarCagriListesi");
+    EXPECT_TRUE(servis->isVisible());
+    EXPECT_FALSE(v().isVisible());
+    EXPECT_EQ(servis->Sayfa->activeSheet(), servis->syfCagriListesi);
+    EXPECT_EQ(liste->qryCagri.recordCount(), 1);
+    EXPECT_EQ(liste->grCagri->model()->rowCount(), 1);
 }
 
 } // namespace
