@@ -3,7 +3,6 @@
 namespace {
 
 const int IbanUzunlugu = 26;
-const int VergiNoUzunlugu = 10;
 const int TcKimlikNoUzunlugu = 11;
 
 bool hepsiRakam(const QString &text)

@@ -23,6 +23,11 @@ DogrulamaSonucu IbanDogrula(const QString &iban);
 // The IBAN as stored: spaces removed, letters upper case.
 QString IbanSade(const QString &iban);
 
+// Digits of a tax number and of a postal code. Both may start with 0, which the number
+// columns holding them drop: their editors and grid columns show the zeros again.
+constexpr int VergiNoUzunlugu = 10;
+constexpr int PostaKoduUzunlugu = 5;
+
 // A tax number (Vergi Kimlik No): ten digits, the last one the check digit of
 // the first nine.
 DogrulamaSonucu VergiNoDogrula(const QString &vergiNo);

@@ -283,6 +283,8 @@ QWidget *TfrmMusteri::kayitPaneliKur()
     edtVergiNo->setGrouping(false);
     edtVergiNo->setMaxLength(11);
     edtVergiNo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A tax number of ten digits may start with 0, which its number column drops.
+    edtVergiNo->setZeroPaddedWidth(VergiNoUzunlugu);
     edtKarOrani = yeni<DbCurrencyEdit>("edtKarOrani");
     edtIndirimOrani = yeni<DbCurrencyEdit>("edtIndirimOrani");
     for (DbCurrencyEdit *oran : {edtKarOrani, edtIndirimOrani}) {
@@ -468,6 +470,7 @@ QWidget *TfrmMusteri::personelSayfasiKur()
                                {QStringLiteral("AKTIF"), QStringLiteral("Aktif mi?")}});
     for (const char *onay : {"YETKILIDIR", "IRTIBAT_GOREVLISI", "AKTIF"})
         grMusteriKisi->setCheckColumn(QLatin1String(onay));
+    grMusteriKisi->setZeroPaddedWidth(QStringLiteral("VERGI_NO"), VergiNoUzunlugu);
 
     vgMusteriKisi = yeni<VerticalGrid>("vgMusteriKisi", syfPersonel);
     vgMusteriKisi->addCategory(QStringLiteral("Personel Bilgileri"));
@@ -510,6 +513,7 @@ QWidget *TfrmMusteri::adresSayfasiKur()
         kod->setGrouping(false);
         kod->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
+    edtPostaKodu->setZeroPaddedWidth(PostaKoduUzunlugu);
     btnKaydetMusteriAdr = new QCommandLinkButton(
         QStringLiteral("Kaydet"), QStringLiteral("Adres Bilgilerinin\nKaydedilmesini Sağlar"), panel);
     btnKaydetMusteriAdr->setObjectName(QStringLiteral("btnKaydetMusteriAdr"));
@@ -540,6 +544,7 @@ QWidget *TfrmMusteri::adresSayfasiKur()
                                 {QStringLiteral("ADRES_KODU"), QStringLiteral("Adres Kodu")},
                                 {QStringLiteral("AKTIF"), QStringLiteral("Aktif")}});
     grMusteriAdres->setCheckColumn(QStringLiteral("AKTIF"));
+    grMusteriAdres->setZeroPaddedWidth(QStringLiteral("POSTA_KODU"), PostaKoduUzunlugu);
 
     auto *sayfa = new QVBoxLayout(syfAdres);
     sayfa->setContentsMargins(6, 6, 6, 6);

@@ -288,6 +288,8 @@ QWidget *TfrmFirma::kayitPaneliKur()
     edtVergiNo->setGrouping(false);
     edtVergiNo->setMaxLength(11);
     edtVergiNo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A tax number of ten digits may start with 0, which its number column drops.
+    edtVergiNo->setZeroPaddedWidth(VergiNoUzunlugu);
     genel->addRow(QStringLiteral("Firma Adı"), edtAdi);
     genel->addRow(QStringLiteral("Firma Kısa Adı"), cxDBTextEdit1);
     genel->addRow(QStringLiteral("Ticaret Sicil No"), edtTescilNo);
@@ -456,6 +458,7 @@ void TfrmFirma::adresSayfasiKur()
         kod->setGrouping(false);
         kod->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
+    edtPostaKodu->setZeroPaddedWidth(PostaKoduUzunlugu);
     btnKayitAdr = new QCommandLinkButton(QStringLiteral("Kaydet"),
                                          QStringLiteral("Adres Bilgilerinin\nKaydedilmesini Sağlar"), panel);
     btnKayitAdr->setObjectName(QStringLiteral("btnKayitAdr"));
@@ -487,6 +490,7 @@ void TfrmFirma::adresSayfasiKur()
                               {QStringLiteral("ADRES_KODU"), QStringLiteral("Adres Kodu")},
                               {QStringLiteral("AKTIF"), QStringLiteral("Aktif")}});
     grFirmaAdres->setCheckColumn(QStringLiteral("AKTIF"));
+    grFirmaAdres->setZeroPaddedWidth(QStringLiteral("POSTA_KODU"), PostaKoduUzunlugu);
 
     auto *sayfa = new QVBoxLayout(syfAdres);
     sayfa->setContentsMargins(6, 6, 6, 6);

@@ -248,6 +248,65 @@ TEST_F(MusteriYolu, ASecondPersonWithoutAnExtensionStoresNoExtension)
     EXPECT_TRUE(TaskDialog::history().isEmpty());
 }
 
+// --- Codes that start with 0 -------------------------------------------------------------
+
+// The tax number and the postal code are kept in number columns, which drop a leading 0:
+// what is stored is the number, and the screen shows the zeros again wherever it is read.
+TEST_F(MusteriYolu, ATaxNumberAndAPostalCodeStartingWithZeroAreShownWithTheirZeros)
+{
+    const QString ad = QStringLiteral("Sıfır Başlı Ticaret Ltd.");
+    yeniMusteri(ad);
+    yaz(v().edtVergiNo, QStringLiteral("0150015264"));
+    v().btnMusteriKaydet->click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(alerts().isEmpty());
+    EXPECT_EQ(alerts().last(), Alert(QStringLiteral("Müşteri Kayıt İşlemi"), "\"" + ad + "\" Kaydedildi"));
+    const QString id = musteriId();
+    EXPECT_EQ(deger("SELECT VERGI_NO FROM MUSTERI WHERE ID = " + id).toLongLong(), 150015264);
+
+    sayfa(v().syfAdres);
+    sec(v().lcAdresTuru, QStringLiteral("İş Adresi"));
+    sec(v().lcIl, QStringLiteral("Ankara"));
+    sec(v().lcIlce, QStringLiteral("Çankaya"));
+    yaz(v().edtAdres, QStringLiteral("Kızılay"));
+    yaz(v().edtPostaKodu, QStringLiteral("06510"));
+    v().btnKaydetMusteriAdr->click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(deger("SELECT POSTA_KODU FROM ADRES WHERE MUSTERI_ID = " + id).toInt(), 6510);
+    // A person of the customer with a tax number of the same kind, stored elsewhere.
+    program.dmGenel->con.execute("INSERT INTO KISI (MUSTERI_ID, ADI, SOYADI, VERGI_NO) VALUES (" + id +
+                                 ", 'Ayşe', 'Sıfırcı', 150015264)");
+
+    // Opened again: another customer, then this one, read back from the database.
+    musteriyeGit(QStringLiteral("Akdeniz Park Otel Turizm İşletmeleri A.Ş."));
+    musteri().refresh();
+    musteriyeGit(ad);
+    EXPECT_EQ(v().edtVergiNo->text(), QStringLiteral("0150015264"));
+    DataGrid *adresler = v().grMusteriAdres;
+    const int postaKodu = adresler->model()->columnOfField(QStringLiteral("POSTA_KODU"));
+    ASSERT_GE(postaKodu, 0);
+    ASSERT_EQ(adresler->dataSet()->recordCount(), 1);
+    EXPECT_EQ(adresler->cellText(0, postaKodu), QStringLiteral("06510"));
+    sayfa(v().syfPersonel);
+    program.dmGenel->qryMusteriKisi.refresh();
+    DataGrid *kisiler = v().grMusteriKisi;
+    const int vergiNo = kisiler->model()->columnOfField(QStringLiteral("VERGI_NO"));
+    ASSERT_GE(vergiNo, 0);
+    ASSERT_EQ(kisiler->dataSet()->recordCount(), 1);
+    EXPECT_EQ(kisiler->cellText(0, vergiNo), QStringLiteral("0150015264"));
+
+    // Saved again, the ten digits pass the length check without a word; the number stays.
+    v().btnMusteriDuzenle->click();
+    v().edtVergiNo->setFocus();
+    EXPECT_EQ(v().edtVergiNo->text(), QStringLiteral("0150015264"));
+    yaz(v().edtTlf2, QStringLiteral("0312 555 00 01"));
+    v().btnMusteriKaydet->click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(alerts().last(), Alert(QStringLiteral("Müşteri Kayıt İşlemi"), "\"" + ad + "\" Kaydedildi"));
+    EXPECT_EQ(deger("SELECT VERGI_NO FROM MUSTERI WHERE ID = " + id).toLongLong(), 150015264);
+    EXPECT_EQ(v().edtVergiNo->text(), QStringLiteral("0150015264"));
+}
+
 // --- Saves the server refuses say why and keep the entries -----------------------------
 
 TEST_F(MusteriYolu, ARefusedAddressSaysWhyAndKeepsTheEntries)

@@ -406,6 +406,48 @@ TEST_F(Firma, WithoutPendingChangesTheFormClosesWithoutAsking)
 
 // --- Addresses and bank accounts -------------------------------------------------------------
 
+// The firm's tax number and postal code kept in number columns lose a leading 0 there; the
+// form shows the zeros again when read back, and the ten digits pass the length check.
+TEST_F(Firma, ATaxNumberAndAPostalCodeStartingWithZeroAreShownWithTheirZeros)
+{
+    duzenle();
+    tamFirma(QStringLiteral("Sıfır Başlı Güvenlik"));
+    doldur(f().edtVergiNo, QStringLiteral("0150015264"));
+    f().btnKaydet->click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(deger(QStringLiteral("SELECT VERGI_NO FROM FIRMA")).toLongLong(), 150015264);
+
+    sayfa(f().syfAdres);
+    sec(f().lcAdresTuru, QStringLiteral("Fatura Adresi"));
+    sec(f().lcIl, QStringLiteral("Ankara"));
+    sec(f().lcIlce, QStringLiteral("Çankaya"));
+    f().edtAdres->setFocus();
+    yaz(f().edtAdres, QStringLiteral("Kızılay"));
+    yaz(f().edtPostaKodu, QStringLiteral("06510"));
+    f().btnKayitAdr->click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    const QString son = QStringLiteral("(SELECT MAX(ID) FROM ADRES)");
+    EXPECT_EQ(sayi(QStringLiteral("SELECT POSTA_KODU FROM ADRES WHERE ID = ") + son), 6510);
+
+    // Read back from the database.
+    firma().refresh();
+    program.dmGenel->qryFirmaAdres.refresh();
+    EXPECT_EQ(f().edtVergiNo->text(), QStringLiteral("0150015264"));
+    DataGrid *adresler = f().grFirmaAdres;
+    const int postaKodu = adresler->model()->columnOfField(QStringLiteral("POSTA_KODU"));
+    ASSERT_GE(postaKodu, 0);
+    const int satir = adresler->dataSet()->find(QStringLiteral("ADRES_AD"), QStringLiteral("Kızılay"));
+    ASSERT_GE(satir, 0);
+    EXPECT_EQ(adresler->cellText(satir, postaKodu), QStringLiteral("06510"));
+
+    duzenle();
+    doldur(f().edtTlf3, QStringLiteral("0312 555 00 02"));
+    f().btnKaydet->click();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(firma().state(), DataSetState::Browse);
+    EXPECT_EQ(deger(QStringLiteral("SELECT VERGI_NO FROM FIRMA")).toLongLong(), 150015264);
+}
+
 TEST_F(Firma, AnAddressIsStoredForTheFirmTrimmedWithItsQuoteAndANullPostalCode)
 {
     sayfa(f().syfAdres);

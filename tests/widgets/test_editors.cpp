@@ -312,6 +312,72 @@ INSTANTIATE_TEST_SUITE_P(Amounts, CurrencyEditTyping,
                                            TypedAmount{"1.250.000", 1250000.0, "1250000", "1.250.000,00 TL"},
                                            TypedAmount{"", std::nullopt, "", ""}));
 
+// Codes such as a tax or postal number kept in number columns: the zeros in front are
+// shown again, while editing too; the value, and so what is stored, is the number.
+struct PaddedCode
+{
+    const char *ad;
+    int width;
+    const char *typed;
+    qint64 value;
+    const char *shown; // once left, and when focused again
+};
+
+void PrintTo(const PaddedCode &c, std::ostream *os)
+{
+    *os << c.ad;
+}
+
+class CurrencyEditZeroPadding : public EditorTest, public ::testing::WithParamInterface<PaddedCode>
+{
+};
+
+TEST_P(CurrencyEditZeroPadding, ShowsTheLeadingZerosOfACode)
+{
+    const PaddedCode &c = GetParam();
+    Form<CurrencyEdit> form;
+    form.editor->setDecimals(0);
+    form.editor->setGrouping(false);
+    form.editor->setZeroPaddedWidth(c.width);
+    activate(form.window);
+
+    form.editor->setFocus();
+    QTest::keyClicks(form.editor, QLatin1String(c.typed));
+    EXPECT_EQ(form.editor->text(), QLatin1String(c.typed));
+    form.other->setFocus();
+    EXPECT_EQ(form.editor->sqlNumber(), QString::number(c.value));
+    EXPECT_EQ(form.editor->text(), QLatin1String(c.shown));
+    form.editor->setFocus();
+    EXPECT_EQ(form.editor->text(), QLatin1String(c.shown));
+    form.other->setFocus();
+
+    // Read back from a column that dropped the zeros.
+    form.editor->clear();
+    form.editor->setValue(QVariant(qlonglong(c.value)));
+    EXPECT_EQ(form.editor->text(), QLatin1String(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, CurrencyEditZeroPadding,
+    ::testing::Values(PaddedCode{"VergiNoWithALeadingZero", 10, "0150015264", 150015264, "0150015264"},
+                      PaddedCode{"VergiNoOfTenDigits", 10, "1234567890", 1234567890, "1234567890"},
+                      PaddedCode{"TcKimlikNoLongerThanTheWidth", 10, "12345678901", 12345678901LL,
+                                 "12345678901"},
+                      PaddedCode{"PostaKoduOfAnkara", 5, "06510", 6510, "06510"},
+                      PaddedCode{"PostaKoduOfIstanbul", 5, "34710", 34710, "34710"},
+                      PaddedCode{"NoWidthShowsTheNumber", 0, "06510", 6510, "6510"}),
+    [](const auto &info) { return std::string(info.param.ad); });
+
+TEST_F(EditorTest, ZeroPaddedTextFillsOnlyShortDigitTexts)
+{
+    EXPECT_EQ(zeroPadded(QStringLiteral("6510"), 5), QStringLiteral("06510"));
+    EXPECT_EQ(zeroPadded(QStringLiteral("123456"), 5), QStringLiteral("123456"));
+    EXPECT_EQ(zeroPadded(QString(), 5), QString());
+    EXPECT_EQ(zeroPadded(QStringLiteral("-12"), 5), QStringLiteral("-12"));
+    EXPECT_EQ(zeroPadded(QStringLiteral("12,5"), 5), QStringLiteral("12,5"));
+    EXPECT_EQ(zeroPadded(QStringLiteral("6510"), 0), QStringLiteral("6510"));
+}
+
 TEST_F(EditorTest, CurrencyEditPastedTurkishAmountGivesAnSqlNumber)
 {
     Form<CurrencyEdit> form;

@@ -359,6 +359,23 @@ TEST_F(GridTest, NavigatorCountsAndStopsAtTheEnds)
     EXPECT_EQ(navigator.text(), QStringLiteral("Kayıt 1 / 3"));
 }
 
+TEST_F(GridTest, AZeroPaddedColumnShowsTheCodesLeadingZeros)
+{
+    DataGrid grid;
+    grid.setDataSource(&itemSource);
+    grid.setColumns(
+        {{QStringLiteral("AD"), QStringLiteral("Adı")}, {QStringLiteral("ILCE_ID"), QStringLiteral("Kod")}});
+    grid.setZeroPaddedWidth(QStringLiteral("ILCE_ID"), 5);
+    // 1444 reads "01444"; an empty value stays empty.
+    EXPECT_EQ(grid.cellText(0, 1), QStringLiteral("01444"));
+    EXPECT_EQ(grid.cellText(1, 1), QStringLiteral("01461"));
+    EXPECT_EQ(grid.cellText(2, 1), QString());
+    grid.setZeroPaddedWidth(QStringLiteral("ILCE_ID"), 3);
+    EXPECT_EQ(grid.cellText(0, 1), QStringLiteral("1444"));
+    grid.setZeroPaddedWidth(QStringLiteral("ILCE_ID"), 0);
+    EXPECT_EQ(grid.cellText(0, 1), QStringLiteral("1444"));
+}
+
 TEST_F(GridTest, GridFooterNavigator)
 {
     DataGrid grid;

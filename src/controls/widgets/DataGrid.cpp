@@ -6,6 +6,7 @@
 #include "controls/sql/SqlError.h"
 #include "controls/widgets/MessageBox.h"
 #include "controls/widgets/Navigator.h"
+#include "controls/widgets/NumberEdits.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -189,6 +190,17 @@ void DataGrid::setDisplayMapper(const QString &field, DataSetModel::DisplayMappe
 {
     delete m_lookups.take(field.toUpper());
     m_model->setDisplayMapper(field, std::move(mapper));
+}
+
+void DataGrid::setZeroPaddedWidth(const QString &field, int width)
+{
+    if (width <= 0) {
+        setDisplayMapper(field, {});
+        return;
+    }
+    setDisplayMapper(field, [width](const QVariant &value) {
+        return zeroPadded(DataSetModel::displayText(value), width);
+    });
 }
 
 void DataGrid::setCheckColumn(const QString &field, bool check)

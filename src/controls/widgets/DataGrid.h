@@ -81,6 +81,9 @@ public:
     void setColumns(const QList<DataSetModel::Column> &columns);
     QList<DataSetModel::Column> columns() const;
     void setDisplayMapper(const QString &field, DataSetModel::DisplayMapper mapper);
+    // Shows the field's whole numbers of fewer digits with leading zeros up to `width`
+    // (0: as they are), for codes kept in number columns: a postal code 6510 reads "06510".
+    void setZeroPaddedWidth(const QString &field, int width);
     void setCheckColumn(const QString &field, bool check = true);
     // Shows the list's `listField` of the list row whose `keyField` holds the field's value.
     void setLookupColumn(const QString &field, DataSet *list, const QString &keyField,

@@ -7,6 +7,17 @@
 
 #include <stdexcept>
 
+QString zeroPadded(const QString &digits, int width)
+{
+    if (digits.isEmpty() || digits.size() >= width)
+        return digits;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return digits;
+    }
+    return digits.rightJustified(width, QLatin1Char('0'));
+}
+
 // --- SpinEdit ----------------------------------------------------------------------
 
 SpinEdit::SpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
@@ -356,6 +367,12 @@ void CurrencyEdit::setIntegerDigits(int digits)
     m_integerDigits = qBound(1, digits, MaxIntegerDigits);
 }
 
+void CurrencyEdit::setZeroPaddedWidth(int width)
+{
+    m_zeroPaddedWidth = qBound(0, width, MaxIntegerDigits);
+    showValue();
+}
+
 void CurrencyEdit::setColumnLimit(const ColumnLimit &limit)
 {
     switch (limit.kind) {
@@ -388,6 +405,8 @@ QString CurrencyEdit::displayText(std::optional<Currency> value) const
     const quint64 whole = magnitude / quint64(Currency::UnitsPerOne);
     const quint64 fraction = magnitude % quint64(Currency::UnitsPerOne);
     QString text = QString::number(whole);
+    if (units >= 0)
+        text = zeroPadded(text, m_zeroPaddedWidth);
     if (m_grouping)
         text = grouped(text, QLatin1Char('.'));
     if (m_decimals > 0) {
@@ -406,7 +425,13 @@ QString CurrencyEdit::editText(std::optional<Currency> value) const
 {
     if (!value)
         return {};
-    return rounded(*value).toSqlString().replace(QLatin1Char('.'), QLatin1Char(','));
+    QString text = rounded(*value).toSqlString().replace(QLatin1Char('.'), QLatin1Char(','));
+    if (!text.startsWith(QLatin1Char('-'))) {
+        const qsizetype point = text.indexOf(QLatin1Char(','));
+        const QString whole = point < 0 ? text : text.left(point);
+        text = zeroPadded(whole, m_zeroPaddedWidth) + (point < 0 ? QString() : text.mid(point));
+    }
+    return text;
 }
 
 std::optional<Currency> CurrencyEdit::parse(const QString &text) const

@@ -10,6 +10,11 @@
 
 #include <optional>
 
+// `digits` (a whole number's text) filled with leading zeros to `width` characters, for
+// codes kept in number columns whose leading zeros belong to them ("06510" at five). A text
+// already as long or longer, or one that is not digits only, is given back as it is.
+QString zeroPadded(const QString &digits, int width);
+
 // A whole number that can be empty. A keystroke or paste that would leave the range is
 // refused, and the editor says which range it keeps to.
 class SpinEdit : public QAbstractSpinBox, public EntryEditor
@@ -102,6 +107,11 @@ public:
     // Digits before the decimal point, 1 to 14.
     void setIntegerDigits(int digits);
     int integerDigits() const { return m_integerDigits; }
+    // Shows a number of fewer digits with leading zeros up to `width` (0: none), shown and
+    // edited alike, for codes such as a tax or postal number whose column drops the zeros.
+    // A number typed with more digits shows as typed; a negative one is not filled.
+    void setZeroPaddedWidth(int width);
+    int zeroPaddedWidth() const { return m_zeroPaddedWidth; }
 
     // The text a user reads when the editor is not being edited, and the one being edited.
     QString displayText(std::optional<Currency> value) const;
@@ -154,6 +164,7 @@ private:
     bool m_editing = false;
     int m_maxLength = 0;
     int m_integerDigits = MaxIntegerDigits;
+    int m_zeroPaddedWidth = 0;
     std::optional<Currency> m_minimum;
     std::optional<Currency> m_maximum;
     mutable QString m_refusal; // why the validator last refused a keystroke
