@@ -1,6 +1,7 @@
 #include "uKodTablolari.h"
 
 #include "app/uAna.h"
+#include "common/uDogrulama.h"
 #include "common/uEkranYardimci.h"
 #include "common/uHata.h"
 #include "common/uOrtakIslemler.h"
@@ -580,6 +581,7 @@ QWidget *TfrmKodTablolari::tedarikciSayfasiKur()
                              {QStringLiteral("VERGI_NO"), QStringLiteral("Vergi No")}});
     grTedarikci->setNavigatorVisible(true);
     grTedarikci->setFitColumnsOnReset(true);
+    grTedarikci->setZeroPaddedWidth(QStringLiteral("VERGI_NO"), VergiNoUzunlugu);
 
     edtTedAdi = yeni<DbTextEdit>("edtTedAdi");
     edtTedTlf = yeni<DbTextEdit>("edtTedTlf");
@@ -592,6 +594,7 @@ QWidget *TfrmKodTablolari::tedarikciSayfasiKur()
     edtTedVergiNo->setGrouping(false);
     edtTedVergiNo->setMaxLength(11);
     edtTedVergiNo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    edtTedVergiNo->setZeroPaddedWidth(VergiNoUzunlugu);
     edtTedAdres = yeni<DbMemoEdit>("edtTedAdres");
     edtTedAdres->setMaximumHeight(60);
     edtTedAciklama = yeni<DbMemoEdit>("edtTedAciklama");

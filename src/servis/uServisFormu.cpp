@@ -1,7 +1,9 @@
 #include "uServisFormu.h"
 
+#include "common/uDogrulama.h"
 #include "controls/sql/SqlConnection.h"
 #include "controls/sql/SqlStatement.h"
+#include "controls/widgets/NumberEdits.h"
 #include "servis/veri/ServisIs.h"
 #include "servis/veri/ServisVeri.h"
 
@@ -59,7 +61,8 @@ Firma firmaOku(SqlConnection &con)
                 f.iletisim << ag.join(QStringLiteral("  "));
             if (!st.value(6).toString().trimmed().isEmpty() || !st.value(7).isNull())
                 f.iletisim << QStringLiteral("V.D.: %1  V.No: %2")
-                                  .arg(st.value(6).toString().trimmed(), st.value(7).toString());
+                                  .arg(st.value(6).toString().trimmed(),
+                                       zeroPadded(st.value(7).toString(), VergiNoUzunlugu));
             f.logo = st.value(8).toByteArray();
         }
     }

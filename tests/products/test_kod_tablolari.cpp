@@ -848,6 +848,27 @@ TEST_F(KodTablolari, SupplierFirmsAreAddedEditedAndDeletedWithTheirChecks)
     EXPECT_EQ(firma.recordCount(), once);
 }
 
+TEST_F(KodTablolari, ASupplierTaxNumberKeepsItsLeadingZero)
+{
+    ana().btnBarTedFirTClick();
+    DataSet &firma = kod().qryTedarikciFirma;
+    v().btnTedYeni->click();
+    yaz(v().edtTedAdi, QStringLiteral("Sıfır Vergi Güvenlik A.Ş."));
+    v().edtTedVergiNo->setFocus();
+    yaz(v().edtTedVergiNo, QStringLiteral("0150015264"));
+    v().btnTedKaydet->click();
+    ASSERT_EQ(firma.state(), DataSetState::Browse) << messages().join(QLatin1Char('\n')).toStdString();
+    // The column is a number: the zero is the display's to give back.
+    EXPECT_EQ(deger(QStringLiteral("SELECT VERGI_NO FROM FIRMA_TEDARIKCI WHERE AD = 'Sıfır Vergi Güvenlik A.Ş.'"))
+                  .toLongLong(),
+              150015264);
+    ASSERT_TRUE(firma.locate(QStringLiteral("AD"), QStringLiteral("Sıfır Vergi Güvenlik A.Ş.")));
+    EXPECT_EQ(v().edtTedVergiNo->text(), QStringLiteral("0150015264"));
+    const int sutun = v().grTedarikci->model()->columnOfField(QStringLiteral("VERGI_NO"));
+    ASSERT_GE(sutun, 0);
+    EXPECT_EQ(v().grTedarikci->cellText(firma.recordIndex(), sutun), QStringLiteral("0150015264"));
+}
+
 // --- Leaving a firm half-entered ------------------------------------------------------------
 
 struct Cikis
