@@ -257,16 +257,9 @@ bool TfrmCagri::goster(int servisId)
     lblDurum->setText(durum);
     lblDurum->setStyleSheet(c.gecikmis(an) ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
 
-    QString garanti;
-    if (c.garantiBitis.isValid()) {
-        Servis::Garanti g;
-        g.kayitVar = true;
-        g.kapsaminda = c.garantiKapsaminda.toInt() == 1;
-        g.bitis = c.garantiBitis;
-        garanti = Servis::garantiMetni(g);
-    } else if (c.sistemId.isValid() && !c.sistemId.isNull()) {
-        garanti = QStringLiteral("Garanti Kaydı Yok");
-    }
+    // A call on a system says what was recorded of its guarantee, even that there was none.
+    const bool sistemli = c.sistemId.isValid() && !c.sistemId.isNull();
+    const QString garanti = c.garantiBitis.isValid() || sistemli ? Servis::garantiMetni(c.garanti()) : QString();
     QStringList satirlar;
     const auto satir = [&satirlar](const QString &ad, const QString &deger) {
         if (!deger.trimmed().isEmpty())

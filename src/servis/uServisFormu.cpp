@@ -126,13 +126,8 @@ QString servisFormuHtml(SqlConnection &con, int servisId)
                               ? QStringLiteral(" (Sistem %1)").arg(c.sistemId.toInt())
                               : QString()));
     QString garanti;
-    if (c.garantiBitis.isValid()) {
-        Servis::Garanti g;
-        g.kayitVar = true;
-        g.kapsaminda = c.garantiKapsaminda.toInt() == 1;
-        g.bitis = c.garantiBitis;
-        garanti = Servis::garantiMetni(g);
-    }
+    if (c.garantiBitis.isValid())
+        garanti = Servis::garantiMetni(c.garanti());
     if (!garanti.isEmpty())
         h += satir(QStringLiteral("Garanti"), garanti);
     h += satir(QStringLiteral("Arıza"), c.arizaGrubu.isEmpty() ? c.arizaTuru

@@ -115,11 +115,13 @@ TEST_F(CagriKancalari, TheStaffDetailsListATechniciansOpenCalls)
     DataSet &personel = program.dmGenel->qryPersonel;
     SetSorguAc(&personel, true);
     ASSERT_TRUE(personel.locate(QStringLiteral("ID"), veri.teknisyen1));
-    if (liste->isVisible())
+    if (liste->isVisible()) {
         EXPECT_EQ(idler(liste), QList<int>{acik}) << "open calls only";
+    }
     ASSERT_TRUE(personel.locate(QStringLiteral("ID"), veri.teknisyen2));
-    if (liste->isVisible())
+    if (liste->isVisible()) {
         EXPECT_EQ(idler(liste).size(), 1);
+    }
     // However the panel lies, the list follows the row it is shown for.
     liste->hide();
     ASSERT_TRUE(personel.locate(QStringLiteral("ID"), veri.teknisyen1));

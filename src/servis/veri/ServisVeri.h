@@ -119,6 +119,8 @@ struct Cagri
 
     bool kapali() const { return kapanis.isValid(); }
     bool gecikmis(const QDateTime &an) const { return !kapali() && hedef.isValid() && hedef < an; }
+    // The guarantee recorded with the call when it was opened ("no record" when none was).
+    Garanti garanti() const { return {garantiBitis.isValid(), garantiKapsaminda.toInt() == 1, garantiBitis}; }
 };
 // Throws CagriReddi when there is no such call.
 Cagri cagriOku(SqlConnection &con, int id);
