@@ -1,17 +1,16 @@
 #pragma once
 
+#include "controls/data/PodMemory.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
-
-#include "controls/data/PodMemory.h"
 
 // A growable array of plain values (bytes, offsets, bit words) for stores filled a
 // cell at a time by the million. Unlike std::vector it appends with one capacity check

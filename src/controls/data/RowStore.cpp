@@ -67,14 +67,12 @@ RowStore::Block::Block(Block &&other) noexcept
 {
 }
 
+// The block held so far goes with `other`, which gives it back as it ends.
 RowStore::Block &RowStore::Block::operator=(Block &&other) noexcept
 {
-    if (this != &other) {
-        this->~Block();
-        m_data = std::exchange(other.m_data, nullptr);
-        m_bytes = std::exchange(other.m_bytes, 0);
-        m_mapped = std::exchange(other.m_mapped, false);
-    }
+    std::swap(m_data, other.m_data);
+    std::swap(m_bytes, other.m_bytes);
+    std::swap(m_mapped, other.m_mapped);
     return *this;
 }
 
